@@ -15,6 +15,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"
 fi
 "$here/tools/install-deps"
+# Each source folder includes only the folders below it.
+"$here/tools/check_layers"
 cmake -S "$here" -B "$build" -G Ninja "${options[@]}" >/dev/null
 cmake --build "$build"
 cd "$build"

@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "BenchSupport.h"
-#include "shell/PagedList.h"
 #include "store/DataDictionary.h"
 #include "store/DataFile.h"
 #include "store/Database.h"
+#include "widgets/PagedList.h"
 
 namespace agendix::bench {
 namespace {
@@ -46,8 +46,8 @@ TaskFile& taskFile(std::int64_t tasks) {
 }
 
 // The "All by Date" order of the schedule list, optionally with active tasks only.
-std::vector<shell::BrowseOrder<Schedule>> allByDate(bool activeOnly) {
-    shell::BrowseOrder<Schedule> order;
+std::vector<widgets::BrowseOrder<Schedule>> allByDate(bool activeOnly) {
+    widgets::BrowseOrder<Schedule> order;
     order.tab = "All by Date";
     order.key = "KeyDate";
     if (activeOnly) {
@@ -63,14 +63,14 @@ std::vector<shell::BrowseOrder<Schedule>> allByDate(bool activeOnly) {
     return {order};
 }
 
-std::vector<shell::BrowseColumn<Schedule>> columns() {
+std::vector<widgets::BrowseColumn<Schedule>> columns() {
     return {{"Description", 30,
              [](const Schedule& task) { return QString::fromStdString(task.Description); }}};
 }
 
-std::unique_ptr<shell::PagedList<Schedule>> openList(TaskFile& file, bool activeOnly) {
-    auto list = std::make_unique<shell::PagedList<Schedule>>(*file.schedule, allByDate(activeOnly),
-                                                             columns());
+std::unique_ptr<widgets::PagedList<Schedule>> openList(TaskFile& file, bool activeOnly) {
+    auto list = std::make_unique<widgets::PagedList<Schedule>>(*file.schedule,
+                                                               allByDate(activeOnly), columns());
     list->setPageSize(kPageRows);
     return list;
 }
@@ -84,7 +84,7 @@ double residentKiB() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
 }
 
-bool shortPage(benchmark::State& state, const shell::PagedList<Schedule>& list) {
+bool shortPage(benchmark::State& state, const widgets::PagedList<Schedule>& list) {
     if (list.rowCount() == kPageRows) {
         return false;
     }

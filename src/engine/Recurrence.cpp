@@ -4,11 +4,12 @@
 #include <limits>
 #include <vector>
 
-#include "engine/Calendar.h"
+#include "store/Calendar.h"
 #include "store/Table.h"
 #include "store/Transaction.h"
 
 namespace agendix::engine {
+namespace calendar = store::calendar;
 namespace {
 
 using store::ErrorKind;

@@ -5,9 +5,10 @@
 #include <numeric>
 #include <optional>
 
-#include "engine/Calendar.h"
+#include "store/Calendar.h"
 
 namespace agendix::engine {
+namespace calendar = store::calendar;
 namespace {
 
 using namespace calendar;

@@ -15,10 +15,10 @@
 
 #include "schedule_ui/Calendar.h"
 #include "schedule_ui/ScheduleLists.h"
-#include "shell/WindowPosition.h"
 #include "store/DataDictionary.h"
 #include "store/Picture.h"
 #include "store/StandardDate.h"
+#include "widgets/WindowPosition.h"
 
 namespace agendix::schedule_ui {
 
@@ -129,8 +129,8 @@ BrowseSchedule::BrowseSchedule(ScheduleBrowserPorts ports, QWidget* parent)
         ports_.selectedDayChanged(selectedDay_);
     }
 
-    rows_ = std::make_unique<shell::PagedList<Schedule>>(use_.table(), orders(), columns());
-    list_ = new shell::BrowseList(*rows_, this);
+    rows_ = std::make_unique<widgets::PagedList<Schedule>>(use_.table(), orders(), columns());
+    list_ = new widgets::BrowseList(*rows_, this);
     forms_ = std::make_unique<TaskFormSession>(ports_.form, *this, *list_, *rows_);
 
     // The view's own tools: the day of the day view, the category of the category view.
@@ -181,20 +181,20 @@ BrowseSchedule::BrowseSchedule(ScheduleBrowserPorts ports, QWidget* parent)
     layout->addLayout(buttons);
 
     auto buttonEntry = [this](const char* caption) {
-        return shell::PopupEntry::forButton(button(caption));
+        return widgets::PopupEntry::forButton(button(caption));
     };
     list_->setPopupEntries({
         buttonEntry("&Add"),
         buttonEntry("&Edit"),
         buttonEntry("&Delete"),
-        shell::PopupEntry::separator(),
+        widgets::PopupEntry::separator(),
         buttonEntry("Cop&y"),
         buttonEntry("Reschedule"),
         buttonEntry("Run Now"),
-        shell::PopupEntry::separator(),
+        widgets::PopupEntry::separator(),
         {QStringLiteral("Quick Start"),
          [this] { return !list_->empty() && bool(ports_.quickStart); }, [this] { quickStart(); }},
-        shell::PopupEntry::separator(),
+        widgets::PopupEntry::separator(),
         {QStringLiteral("&Scripting"),
          [this] {
              const Schedule* task = rows_->currentRecord();
@@ -205,18 +205,19 @@ BrowseSchedule::BrowseSchedule(ScheduleBrowserPorts ports, QWidget* parent)
                  ports_.editScript(*task);
              }
          }},
-        shell::PopupEntry::separator(),
+        widgets::PopupEntry::separator(),
         {QStringLiteral("Show Active Only"), [this] { return !activeOnly_; },
          [this] { setActiveOnly(true); }},
         {QStringLiteral("Show All"), [this] { return activeOnly_; },
          [this] { setActiveOnly(false); }},
     });
 
-    connect(list_, &shell::BrowseList::insertRequested, this, [this] { button("&Add")->click(); });
-    connect(list_, &shell::BrowseList::deleteRequested, this,
+    connect(list_, &widgets::BrowseList::insertRequested, this,
+            [this] { button("&Add")->click(); });
+    connect(list_, &widgets::BrowseList::deleteRequested, this,
             [this] { button("&Delete")->click(); });
-    connect(list_, &shell::BrowseList::editRequested, this, [this] { button("&Edit")->click(); });
-    connect(list_, &shell::BrowseList::currentMoved, this, [this] {
+    connect(list_, &widgets::BrowseList::editRequested, this, [this] { button("&Edit")->click(); });
+    connect(list_, &widgets::BrowseList::currentMoved, this, [this] {
         updateButtons();
         const bool dayView = view() == DayView;
         pickDayButton_->setVisible(dayView);
@@ -284,7 +285,7 @@ QWidget* BrowseSchedule::windowFrame() {
     return sub != nullptr ? static_cast<QWidget*>(sub) : this;
 }
 
-void BrowseSchedule::navigate(shell::Navigation navigation) {
+void BrowseSchedule::navigate(widgets::Navigation navigation) {
     if (!forms_->navigate(
             navigation, [this] { addTask(); }, [this] { editTask(); })) {
         list_->navigate(navigation);
@@ -303,7 +304,7 @@ void BrowseSchedule::closeEvent(QCloseEvent* event) {
             browserId_ = 0;
         }
         list_->saveLayout(ports_.settings.positionIni(), kSection);
-        shell::saveWindowPosition(*windowFrame(), ports_.settings.positionIni(), kSection);
+        widgets::saveWindowPosition(*windowFrame(), ports_.settings.positionIni(), kSection);
     }
     event->accept();
 }
@@ -335,9 +336,9 @@ bool BrowseSchedule::passesActiveOnly(const Schedule& task) const {
     return !activeOnly_ || (task.Disabled == 0 && task.Completed == 0);
 }
 
-std::vector<shell::BrowseOrder<Schedule>> BrowseSchedule::orders() {
+std::vector<widgets::BrowseOrder<Schedule>> BrowseSchedule::orders() {
     auto byDate = [this](QString tab) {
-        shell::BrowseOrder<Schedule> order;
+        widgets::BrowseOrder<Schedule> order;
         order.tab = std::move(tab);
         order.key = "KeyDate";
         order.accept = [this](const Schedule& task) { return passesActiveOnly(task); };
@@ -348,19 +349,19 @@ std::vector<shell::BrowseOrder<Schedule>> BrowseSchedule::orders() {
         };
         return order;
     };
-    shell::BrowseOrder<Schedule> day = byDate(QStringLiteral("Day Schedule"));
+    widgets::BrowseOrder<Schedule> day = byDate(QStringLiteral("Day Schedule"));
     day.rangeBound = [this](Schedule& task, bool end) {
         task.Date = selectedDay_;
         task.Time = end ? INT32_MAX : 0;
     };
     day.inRange = [this](const Schedule& task) { return task.Date == selectedDay_; };
 
-    shell::BrowseOrder<Schedule> category;
+    widgets::BrowseOrder<Schedule> category;
     category.tab = QStringLiteral("All by Category");
     rangeOnCategory(category, &category_);
     category.accept = [this](const Schedule& task) { return passesActiveOnly(task); };
 
-    shell::BrowseOrder<Schedule> selected = byDate(QStringLiteral("Selected"));
+    widgets::BrowseOrder<Schedule> selected = byDate(QStringLiteral("Selected"));
     selected.accept = [this](const Schedule& task) {
         return passesActiveOnly(task) && ports_.tagged && ports_.tagged(task.ID);
     };
@@ -369,8 +370,8 @@ std::vector<shell::BrowseOrder<Schedule>> BrowseSchedule::orders() {
     return {day, byDate(QStringLiteral("All by Date")), category, selected};
 }
 
-std::vector<shell::BrowseColumn<Schedule>> BrowseSchedule::columns() {
-    std::vector<shell::BrowseColumn<Schedule>> list{
+std::vector<widgets::BrowseColumn<Schedule>> BrowseSchedule::columns() {
+    std::vector<widgets::BrowseColumn<Schedule>> list{
         {QString(), 2, nullptr,
          [](const Schedule& task) { return QVariant(taskStateIcon(taskState(task))); }}};
     for (const char* title :
@@ -521,7 +522,7 @@ BrowseSchedule* openScheduleBrowser(ScheduleBrowserPorts ports, QMdiArea& area) 
     browser->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = area.addSubWindow(browser);
     sub->resize(760, 420);
-    shell::restoreWindowPosition(*sub, position, BrowseSchedule::kSection);
+    widgets::restoreWindowPosition(*sub, position, BrowseSchedule::kSection);
     browser->show();
     browser->list().reload();
     return browser;

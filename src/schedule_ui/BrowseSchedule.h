@@ -14,14 +14,14 @@
 #include "platform/Clock.h"
 #include "platform/UserInterface.h"
 #include "schedule_ui/TaskFormSession.h"
-#include "shell/BrowseList.h"
-#include "shell/ListNavigation.h"
-#include "shell/PagedList.h"
 #include "store/FileAccess.h"
 #include "store/FormRequest.h"
 #include "store/IniFile.h"
 #include "store/Records.h"
 #include "store/Settings.h"
+#include "widgets/BrowseList.h"
+#include "widgets/ListNavigation.h"
+#include "widgets/PagedList.h"
 
 class QComboBox;
 class QDateEdit;
@@ -69,7 +69,7 @@ struct ScheduleBrowserPorts {
 
 // "View Schedule": the tasks of one day, all tasks by date, the tasks of one category and the
 // tasks of the last search, with the commands on the highlighted task.
-class BrowseSchedule final : public QWidget, public shell::ListNavigation {
+class BrowseSchedule final : public QWidget, public widgets::ListNavigation {
     Q_OBJECT
 
   public:
@@ -82,8 +82,8 @@ class BrowseSchedule final : public QWidget, public shell::ListNavigation {
     BrowseSchedule(const BrowseSchedule&) = delete;
     BrowseSchedule& operator=(const BrowseSchedule&) = delete;
 
-    shell::BrowseList& list() { return *list_; }
-    shell::PagedList<store::Schedule>& rows() { return *rows_; }
+    widgets::BrowseList& list() { return *list_; }
+    widgets::PagedList<store::Schedule>& rows() { return *rows_; }
     View view() const { return static_cast<View>(rows_->order()); }
     void setView(View view);
 
@@ -103,7 +103,7 @@ class BrowseSchedule final : public QWidget, public shell::ListNavigation {
     QPushButton* button(const QString& caption) const;
 
     // While a task form is open the buttons move the form along the list.
-    void navigate(shell::Navigation navigation) override;
+    void navigate(widgets::Navigation navigation) override;
     bool canInsert() const override { return ports_.form != nullptr; }
 
     // Commands.
@@ -118,8 +118,8 @@ class BrowseSchedule final : public QWidget, public shell::ListNavigation {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    std::vector<shell::BrowseOrder<store::Schedule>> orders();
-    std::vector<shell::BrowseColumn<store::Schedule>> columns();
+    std::vector<widgets::BrowseOrder<store::Schedule>> orders();
+    std::vector<widgets::BrowseColumn<store::Schedule>> columns();
     bool passesActiveOnly(const store::Schedule& task) const;
     void updateDayCaption();
     void updateButtons();
@@ -132,8 +132,8 @@ class BrowseSchedule final : public QWidget, public shell::ListNavigation {
 
     ScheduleBrowserPorts ports_;
     store::FileAccess::Use use_;
-    std::unique_ptr<shell::PagedList<store::Schedule>> rows_;
-    shell::BrowseList* list_ = nullptr;
+    std::unique_ptr<widgets::PagedList<store::Schedule>> rows_;
+    widgets::BrowseList* list_ = nullptr;
     std::unique_ptr<TaskFormSession> forms_;
     std::vector<QPushButton*> buttons_;
     QPushButton* pickDayButton_ = nullptr;

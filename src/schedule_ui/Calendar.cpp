@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "engine/ScheduleRules.h"
-#include "shell/WindowPosition.h"
 #include "store/StandardDate.h"
+#include "widgets/WindowPosition.h"
 
 namespace agendix::schedule_ui {
 
@@ -103,17 +103,17 @@ Calendar::Calendar(std::int32_t date, const QString& caption, const QString& mod
     if (QPushButton* day = dayButtonOf(store::dateDay(shownDate))) {
         day->setFocus();
     }
-    shell::restoreWindowPosition(*this, positions_, kSection);
+    widgets::restoreWindowPosition(*this, positions_, kSection);
 }
 
 Calendar::~Calendar() {
     if (!saved_) {
-        shell::saveWindowPosition(*this, positions_, kSection);
+        widgets::saveWindowPosition(*this, positions_, kSection);
     }
 }
 
 void Calendar::done(int r) {
-    shell::saveWindowPosition(*this, positions_, kSection);
+    widgets::saveWindowPosition(*this, positions_, kSection);
     saved_ = true;
     QDialog::done(r);
 }

@@ -12,7 +12,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "shell/WindowPosition.h"
+#include "widgets/WindowPosition.h"
 
 namespace agendix::schedule_ui {
 
@@ -106,11 +106,11 @@ ScheduleExceptions::ScheduleExceptions(store::Schedule& task, store::IniFile pos
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     applyRules();
-    shell::restoreWindowPosition(*this, positions_, kSection);
+    widgets::restoreWindowPosition(*this, positions_, kSection);
 }
 
 ScheduleExceptions::~ScheduleExceptions() {
-    shell::saveWindowPosition(*this, positions_, kSection);
+    widgets::saveWindowPosition(*this, positions_, kSection);
 }
 
 QRadioButton* ScheduleExceptions::action(const QString& caption) const {

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/WindowPosition.h"
 #include "store/DataDictionary.h"
 #include "store/Picture.h"
+#include "widgets/WindowPosition.h"
 
 namespace agendix::schedule_ui {
 
@@ -39,8 +39,8 @@ std::optional<Schedule> reread(store::StoredTable& stored, const Schedule* shown
 
 }  // namespace
 
-shell::BrowseColumn<Schedule> scheduleColumn(const QString& title,
-                                             const store::Settings& settings) {
+widgets::BrowseColumn<Schedule> scheduleColumn(const QString& title,
+                                               const store::Settings& settings) {
     auto colour = [](const Schedule& task) -> QVariant {
         const auto c = taskDateColour(task);
         return c ? QVariant(*c) : QVariant();
@@ -67,7 +67,7 @@ shell::BrowseColumn<Schedule> scheduleColumn(const QString& title,
     return {title, 30, [](const Schedule& task) { return text(task.Description); }};
 }
 
-void rangeOnCategory(shell::BrowseOrder<Schedule>& order, const std::string* category) {
+void rangeOnCategory(widgets::BrowseOrder<Schedule>& order, const std::string* category) {
     order.key = "KeyCategory";
     order.rangeBound = [category](Schedule& task, bool end) {
         task.Category = *category;
@@ -87,16 +87,16 @@ BrowseScheduleByCategory::BrowseScheduleByCategory(ScheduleBrowserPorts ports, s
       category_(std::move(category)),
       use_(ports_.access.use(store::scheduleTable())) {
     setWindowTitle(QStringLiteral("Browse Schedule for ") + text(category_));
-    shell::BrowseOrder<Schedule> order;
+    widgets::BrowseOrder<Schedule> order;
     order.tab = QStringLiteral("Category");
     rangeOnCategory(order, &category_);
-    std::vector<shell::BrowseColumn<Schedule>> columns;
+    std::vector<widgets::BrowseColumn<Schedule>> columns;
     for (const char* title : {"Description", "Date", "Time", "Task Type", "Schedule Type"}) {
         columns.push_back(scheduleColumn(title, ports_.settings));
     }
-    rows_ = std::make_unique<shell::PagedList<Schedule>>(
+    rows_ = std::make_unique<widgets::PagedList<Schedule>>(
         use_.table(), std::vector{std::move(order)}, std::move(columns));
-    list_ = new shell::BrowseList(*rows_, this);
+    list_ = new widgets::BrowseList(*rows_, this);
     forms_ = std::make_unique<TaskFormSession>(ports_.form, *this, *list_, *rows_);
 
     auto* buttons = new QHBoxLayout;
@@ -120,13 +120,13 @@ BrowseScheduleByCategory::BrowseScheduleByCategory(ScheduleBrowserPorts ports, s
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
 
-    list_->setPopupEntries({shell::PopupEntry::forButton(button("&Add")),
-                            shell::PopupEntry::forButton(button("&Edit")),
-                            shell::PopupEntry::forButton(button("&Delete"))});
-    connect(list_, &shell::BrowseList::insertRequested, button("&Add"), &QPushButton::click);
-    connect(list_, &shell::BrowseList::editRequested, button("&Edit"), &QPushButton::click);
-    connect(list_, &shell::BrowseList::deleteRequested, button("&Delete"), &QPushButton::click);
-    connect(list_, &shell::BrowseList::currentMoved, this, [this] { updateButtons(); });
+    list_->setPopupEntries({widgets::PopupEntry::forButton(button("&Add")),
+                            widgets::PopupEntry::forButton(button("&Edit")),
+                            widgets::PopupEntry::forButton(button("&Delete"))});
+    connect(list_, &widgets::BrowseList::insertRequested, button("&Add"), &QPushButton::click);
+    connect(list_, &widgets::BrowseList::editRequested, button("&Edit"), &QPushButton::click);
+    connect(list_, &widgets::BrowseList::deleteRequested, button("&Delete"), &QPushButton::click);
+    connect(list_, &widgets::BrowseList::currentMoved, this, [this] { updateButtons(); });
 
     list_->restoreLayout(ports_.settings.positionIni(), kSection);
     list_->reload();
@@ -174,7 +174,7 @@ void BrowseScheduleByCategory::run(store::Request request) {
     }
 }
 
-void BrowseScheduleByCategory::navigate(shell::Navigation navigation) {
+void BrowseScheduleByCategory::navigate(widgets::Navigation navigation) {
     if (!forms_->navigate(
             navigation, [this] { run(store::Request::Insert); },
             [this] { run(store::Request::Change); })) {
@@ -189,8 +189,8 @@ void BrowseScheduleByCategory::closeEvent(QCloseEvent* event) {
     }
     list_->saveLayout(ports_.settings.positionIni(), kSection);
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    shell::saveWindowPosition(sub != nullptr ? static_cast<QWidget&>(*sub) : *this,
-                              ports_.settings.positionIni(), kSection);
+    widgets::saveWindowPosition(sub != nullptr ? static_cast<QWidget&>(*sub) : *this,
+                                ports_.settings.positionIni(), kSection);
     event->accept();
 }
 
@@ -198,18 +198,18 @@ SelectSchedule::SelectSchedule(store::FileAccess& access, store::Settings& setti
                                QWidget* parent)
     : QDialog(parent), settings_(settings), use_(access.use(store::scheduleTable())) {
     setWindowTitle(QStringLiteral("Select Task"));
-    shell::BrowseOrder<Schedule> order;
+    widgets::BrowseOrder<Schedule> order;
     order.tab = QStringLiteral("Category/Date");
     order.key = "KeyCategoryDate";
     order.text = [](const Schedule& task) { return task.Category; };
     order.setText = [](Schedule& task, const std::string& value) { task.Category = value; };
-    std::vector<shell::BrowseColumn<Schedule>> columns;
+    std::vector<widgets::BrowseColumn<Schedule>> columns;
     for (const char* title : {"Date", "Time", "Description"}) {
         columns.push_back(scheduleColumn(title, settings_));
     }
-    rows_ = std::make_unique<shell::PagedList<Schedule>>(
+    rows_ = std::make_unique<widgets::PagedList<Schedule>>(
         use_.table(), std::vector{std::move(order)}, std::move(columns));
-    list_ = new shell::BrowseList(*rows_, this);
+    list_ = new widgets::BrowseList(*rows_, this);
     select_ = new QPushButton(QStringLiteral("&Select Category"), this);
     auto* closeButton = new QPushButton(QStringLiteral("Cl&ose"), this);
     auto* buttons = new QHBoxLayout;
@@ -220,7 +220,7 @@ SelectSchedule::SelectSchedule(store::FileAccess& access, store::Settings& setti
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
 
-    list_->setPopupEntries({shell::PopupEntry::forButton(select_)});
+    list_->setPopupEntries({widgets::PopupEntry::forButton(select_)});
     connect(select_, &QPushButton::clicked, this, [this] {
         chosen_ = reread(use_.table(), rows_->currentRecord());
         if (chosen_) {
@@ -230,12 +230,12 @@ SelectSchedule::SelectSchedule(store::FileAccess& access, store::Settings& setti
         }
     });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(list_, &shell::BrowseList::editRequested, select_, &QPushButton::click);
-    connect(list_, &shell::BrowseList::currentMoved, this,
+    connect(list_, &widgets::BrowseList::editRequested, select_, &QPushButton::click);
+    connect(list_, &widgets::BrowseList::currentMoved, this,
             [this] { select_->setEnabled(!list_->empty()); });
 
     resize(520, 380);
-    shell::restoreWindowPosition(*this, settings_.positionIni(), kSection);
+    widgets::restoreWindowPosition(*this, settings_.positionIni(), kSection);
     list_->restoreLayout(settings_.positionIni(), kSection);
     list_->reload();
 }
@@ -247,7 +247,7 @@ std::optional<Schedule> SelectSchedule::choose() {
 
 void SelectSchedule::done(int result) {
     list_->saveLayout(settings_.positionIni(), kSection);
-    shell::saveWindowPosition(*this, settings_.positionIni(), kSection);
+    widgets::saveWindowPosition(*this, settings_.positionIni(), kSection);
     QDialog::done(result);
 }
 

@@ -11,13 +11,13 @@
 namespace agendix::schedule_ui {
 
 // The schedule list's columns and the category range, shared by the schedule lists.
-shell::BrowseColumn<store::Schedule> scheduleColumn(const QString& title,
-                                                    const store::Settings& settings);
+widgets::BrowseColumn<store::Schedule> scheduleColumn(const QString& title,
+                                                      const store::Settings& settings);
 // A range of the category key on one category, in any letter case.
-void rangeOnCategory(shell::BrowseOrder<store::Schedule>& order, const std::string* category);
+void rangeOnCategory(widgets::BrowseOrder<store::Schedule>& order, const std::string* category);
 
 // "Browse Schedule for <category>": the tasks of one category, opened from the category list.
-class BrowseScheduleByCategory final : public QWidget, public shell::ListNavigation {
+class BrowseScheduleByCategory final : public QWidget, public widgets::ListNavigation {
     Q_OBJECT
 
   public:
@@ -26,12 +26,12 @@ class BrowseScheduleByCategory final : public QWidget, public shell::ListNavigat
     BrowseScheduleByCategory(ScheduleBrowserPorts ports, std::string category,
                              QWidget* parent = nullptr);
 
-    shell::BrowseList& list() { return *list_; }
-    shell::PagedList<store::Schedule>& rows() { return *rows_; }
+    widgets::BrowseList& list() { return *list_; }
+    widgets::PagedList<store::Schedule>& rows() { return *rows_; }
     QPushButton* button(const QString& caption) const;
 
     // While a task form is open the buttons move the form along the list.
-    void navigate(shell::Navigation navigation) override;
+    void navigate(widgets::Navigation navigation) override;
     bool canInsert() const override { return ports_.form != nullptr; }
 
   protected:
@@ -44,8 +44,8 @@ class BrowseScheduleByCategory final : public QWidget, public shell::ListNavigat
     ScheduleBrowserPorts ports_;
     std::string category_;
     store::FileAccess::Use use_;
-    std::unique_ptr<shell::PagedList<store::Schedule>> rows_;
-    shell::BrowseList* list_ = nullptr;
+    std::unique_ptr<widgets::PagedList<store::Schedule>> rows_;
+    widgets::BrowseList* list_ = nullptr;
     std::unique_ptr<TaskFormSession> forms_;
     std::vector<QPushButton*> buttons_;
 };
@@ -59,8 +59,8 @@ class SelectSchedule final : public QDialog {
 
     SelectSchedule(store::FileAccess& access, store::Settings& settings, QWidget* parent = nullptr);
 
-    shell::BrowseList& list() { return *list_; }
-    shell::PagedList<store::Schedule>& rows() { return *rows_; }
+    widgets::BrowseList& list() { return *list_; }
+    widgets::PagedList<store::Schedule>& rows() { return *rows_; }
     QPushButton* selectButton() const { return select_; }
     // The task chosen when the window completed.
     const std::optional<store::Schedule>& chosen() const { return chosen_; }
@@ -74,8 +74,8 @@ class SelectSchedule final : public QDialog {
   private:
     store::Settings& settings_;
     store::FileAccess::Use use_;
-    std::unique_ptr<shell::PagedList<store::Schedule>> rows_;
-    shell::BrowseList* list_ = nullptr;
+    std::unique_ptr<widgets::PagedList<store::Schedule>> rows_;
+    widgets::BrowseList* list_ = nullptr;
     QPushButton* select_ = nullptr;
     std::optional<store::Schedule> chosen_;
 };

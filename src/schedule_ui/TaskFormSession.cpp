@@ -40,7 +40,7 @@ void TaskFormSession::ended(store::Response response, const store::Schedule& tas
     }
 }
 
-bool TaskFormSession::navigate(shell::Navigation navigation, const std::function<void()>& insert,
+bool TaskFormSession::navigate(widgets::Navigation navigation, const std::function<void()>& insert,
                                const std::function<void()>& edit) {
     if (open_ == nullptr) {
         return false;
@@ -49,7 +49,7 @@ bool TaskFormSession::navigate(shell::Navigation navigation, const std::function
     if (!open_->complete()) {
         return true;
     }
-    if (navigation == shell::Navigation::Insert) {
+    if (navigation == widgets::Navigation::Insert) {
         insert();
     } else {
         list_.navigate(navigation);

@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "schedule_ui/TaskForm.h"
-#include "shell/BrowseList.h"
-#include "shell/Commands.h"
-#include "shell/PagedList.h"
+#include "widgets/BrowseList.h"
+#include "widgets/ListNavigation.h"
+#include "widgets/PagedList.h"
 
 class QWidget;
 
@@ -17,8 +17,8 @@ namespace agendix::schedule_ui {
 // one.
 class TaskFormSession {
   public:
-    TaskFormSession(TaskForm* form, QWidget& window, shell::BrowseList& list,
-                    shell::PagedList<store::Schedule>& rows)
+    TaskFormSession(TaskForm* form, QWidget& window, widgets::BrowseList& list,
+                    widgets::PagedList<store::Schedule>& rows)
         : form_(form), window_(window), list_(list), rows_(rows) {}
     ~TaskFormSession();
     TaskFormSession(const TaskFormSession&) = delete;
@@ -30,7 +30,7 @@ class TaskFormSession {
     void run(store::Request request, const store::Schedule& task, std::function<void()> after = {});
     // A navigation button while the form is open: false when none is open. `insert` and `edit`
     // open the form again on a new task or on the highlighted one.
-    bool navigate(shell::Navigation navigation, const std::function<void()>& insert,
+    bool navigate(widgets::Navigation navigation, const std::function<void()>& insert,
                   const std::function<void()>& edit);
     // The list is asked to close: while a form is open it stays, and the form comes to the front.
     bool holdsClose();
@@ -40,8 +40,8 @@ class TaskFormSession {
 
     TaskForm* form_;
     QWidget& window_;
-    shell::BrowseList& list_;
-    shell::PagedList<store::Schedule>& rows_;
+    widgets::BrowseList& list_;
+    widgets::PagedList<store::Schedule>& rows_;
     OpenTaskForm* open_ = nullptr;
     std::function<void()> after_;
 };

@@ -26,12 +26,12 @@
 #include "engine/ScheduleRules.h"
 #include "schedule_ui/Calendar.h"
 #include "schedule_ui/ScheduleExceptions.h"
-#include "shell/WindowPosition.h"
 #include "store/DataDictionary.h"
 #include "store/Picture.h"
 #include "store/StandardDate.h"
 #include "store/Table.h"
 #include "store/TaskScript.h"
+#include "widgets/WindowPosition.h"
 
 namespace agendix::schedule_ui {
 
@@ -138,7 +138,7 @@ UpdateSchedule::~UpdateSchedule() {
         finishCancel();
     }
     if (!positionSaved_ && request_ != store::Request::None && request_ != store::Request::Delete) {
-        shell::saveWindowPosition(*this, ports_.settings.positionIni(), kSection);
+        widgets::saveWindowPosition(*this, ports_.settings.positionIni(), kSection);
     }
     if (auto told = std::exchange(onFinished_, nullptr)) {
         told(response_, task_);
@@ -627,7 +627,7 @@ bool UpdateSchedule::begin(store::Request request, const Schedule& task) {
     }
     fillCategories();
     display();
-    shell::restoreWindowPosition(*this, ports_.settings.positionIni(), kSection);
+    widgets::restoreWindowPosition(*this, ports_.settings.positionIni(), kSection);
     return true;
 }
 
@@ -997,7 +997,7 @@ bool UpdateSchedule::ok() {
     finished_ = true;
     response_ = store::Response::Completed;
     positionSaved_ = true;
-    shell::saveWindowPosition(*this, ports_.settings.positionIni(), kSection);
+    widgets::saveWindowPosition(*this, ports_.settings.positionIni(), kSection);
     done(Accepted);
     return true;
 }
@@ -1052,7 +1052,7 @@ void UpdateSchedule::done(int r) {
     }
     if (!positionSaved_) {
         positionSaved_ = true;
-        shell::saveWindowPosition(*this, ports_.settings.positionIni(), kSection);
+        widgets::saveWindowPosition(*this, ports_.settings.positionIni(), kSection);
     }
     QDialog::done(r);
     if (auto told = std::exchange(onFinished_, nullptr)) {

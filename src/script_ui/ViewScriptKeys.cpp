@@ -45,10 +45,10 @@ ViewScriptKeys::~ViewScriptKeys() {
     }
 }
 
-shell::TextViewer& ViewScriptKeys::open() {
+widgets::TextViewer& ViewScriptKeys::open() {
     const fs::path file = keyCodesFile(dataDirectory_, programDirectory_);
     if (viewer_ == nullptr) {
-        viewer_ = new shell::TextViewer(shell::keyListViewerSetup(file), ui_, positionFile_);
+        viewer_ = new widgets::TextViewer(widgets::keyListViewerSetup(file), ui_, positionFile_);
         viewer_->setAttribute(Qt::WA_DeleteOnClose);
     } else {
         viewer_->setFile(file);

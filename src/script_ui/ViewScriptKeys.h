@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "platform/UserInterface.h"
-#include "shell/TextViewer.h"
 #include "store/IniFile.h"
+#include "widgets/TextViewer.h"
 
 namespace agendix::script_ui {
 
@@ -31,16 +31,16 @@ class ViewScriptKeys {
     ViewScriptKeys& operator=(const ViewScriptKeys&) = delete;
 
     // Opens the window (a top-level window that deletes itself when closed), or raises it.
-    shell::TextViewer& open();
+    widgets::TextViewer& open();
     // The open window, or null.
-    shell::TextViewer* window() const { return viewer_; }
+    widgets::TextViewer* window() const { return viewer_; }
 
   private:
     platform::UserInterface& ui_;
     store::IniFile positionFile_;
     std::filesystem::path dataDirectory_;
     std::filesystem::path programDirectory_;
-    QPointer<shell::TextViewer> viewer_;
+    QPointer<widgets::TextViewer> viewer_;
 };
 
 }  // namespace agendix::script_ui

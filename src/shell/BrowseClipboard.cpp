@@ -16,9 +16,9 @@
 #include <limits>
 
 #include "shell/ClipboardRules.h"
-#include "shell/WindowPosition.h"
 #include "store/DataDictionary.h"
 #include "store/Picture.h"
+#include "widgets/WindowPosition.h"
 
 namespace agendix::shell {
 
@@ -55,8 +55,8 @@ QIcon keepIcon() {
     return icon;
 }
 
-std::vector<BrowseOrder<Clipboard>> clipboardOrders(const std::string* owner) {
-    BrowseOrder<Clipboard> byDate;
+std::vector<widgets::BrowseOrder<Clipboard>> clipboardOrders(const std::string* owner) {
+    widgets::BrowseOrder<Clipboard> byDate;
     byDate.tab = QStringLiteral("By Date");
     byDate.key = "KeyClipDate";
     byDate.rangeBound = [owner](Clipboard& entry, bool end) {
@@ -78,7 +78,7 @@ std::vector<BrowseOrder<Clipboard>> clipboardOrders(const std::string* owner) {
         entry.ClipTime = static_cast<std::int32_t>(value - entry.ClipDate * 1e7);
     };
 
-    BrowseOrder<Clipboard> byContent;
+    widgets::BrowseOrder<Clipboard> byContent;
     byContent.tab = QStringLiteral("By Content");
     byContent.key = "KeyClipHash";
     byContent.rangeBound = [owner](Clipboard& entry, bool end) {
@@ -95,14 +95,14 @@ std::vector<BrowseOrder<Clipboard>> clipboardOrders(const std::string* owner) {
     return {std::move(byDate), std::move(byContent)};
 }
 
-std::vector<BrowseColumn<Clipboard>> clipboardColumns() {
-    BrowseColumn<Clipboard> keep;
+std::vector<widgets::BrowseColumn<Clipboard>> clipboardColumns() {
+    widgets::BrowseColumn<Clipboard> keep;
     keep.title = QStringLiteral("Save");
     keep.width = 4;
     keep.icon = [](const Clipboard& entry) {
         return entry.ClipKeep != 0 ? QVariant(keepIcon()) : QVariant();
     };
-    BrowseColumn<Clipboard> contents;
+    widgets::BrowseColumn<Clipboard> contents;
     contents.title = QStringLiteral("Contents");
     contents.width = 60;
     contents.text = [](const Clipboard& entry) {
@@ -123,9 +123,9 @@ BrowseClipboard::BrowseClipboard(ClipboardBrowserPorts ports, QWidget* parent)
       use_(ports_.access.use(store::clipboardTable())),
       owner_(ports_.settings.values().ownerName) {
     setWindowTitle(QStringLiteral("Clipboard Saver"));
-    rows_ = std::make_unique<PagedList<Clipboard>>(use_.table(), clipboardOrders(&owner_),
-                                                   clipboardColumns());
-    list_ = new BrowseList(*rows_, this);
+    rows_ = std::make_unique<widgets::PagedList<Clipboard>>(use_.table(), clipboardOrders(&owner_),
+                                                            clipboardColumns());
+    list_ = new widgets::BrowseList(*rows_, this);
 
     auto* buttons = new QHBoxLayout;
     for (const char* caption :
@@ -149,12 +149,12 @@ BrowseClipboard::BrowseClipboard(ClipboardBrowserPorts ports, QWidget* parent)
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
 
-    list_->setPopupEntries({PopupEntry::forButton(button("&Delete"))});
-    connect(list_, &BrowseList::deleteRequested, button("&Delete"), &QPushButton::click);
-    connect(list_, &BrowseList::editRequested, button("&View"), &QPushButton::click);
-    connect(list_, &BrowseList::currentMoved, this, [this] { updateButtons(); });
+    list_->setPopupEntries({widgets::PopupEntry::forButton(button("&Delete"))});
+    connect(list_, &widgets::BrowseList::deleteRequested, button("&Delete"), &QPushButton::click);
+    connect(list_, &widgets::BrowseList::editRequested, button("&View"), &QPushButton::click);
+    connect(list_, &widgets::BrowseList::currentMoved, this, [this] { updateButtons(); });
 
-    restoreWindowPosition(*this, ports_.settings.positionIni(), kSection);
+    widgets::restoreWindowPosition(*this, ports_.settings.positionIni(), kSection);
     list_->restoreLayout(ports_.settings.positionIni(), kSection);
     list_->reload();
     updateButtons();
@@ -249,8 +249,8 @@ void BrowseClipboard::closeWindow() {
 void BrowseClipboard::closeEvent(QCloseEvent* event) {
     list_->saveLayout(ports_.settings.positionIni(), kSection);
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    saveWindowPosition(sub != nullptr ? static_cast<QWidget&>(*sub) : *this,
-                       ports_.settings.positionIni(), kSection);
+    widgets::saveWindowPosition(sub != nullptr ? static_cast<QWidget&>(*sub) : *this,
+                                ports_.settings.positionIni(), kSection);
     event->accept();
 }
 
@@ -276,11 +276,11 @@ UpdateClipboard::UpdateClipboard(const store::Clipboard& entry, store::Settings&
     layout->addLayout(form);
     layout->addWidget(contents, 1);
     layout->addWidget(buttons);
-    restoreWindowPosition(*this, settings_.positionIni(), kSection);
+    widgets::restoreWindowPosition(*this, settings_.positionIni(), kSection);
 }
 
 void UpdateClipboard::done(int result) {
-    saveWindowPosition(*this, settings_.positionIni(), kSection);
+    widgets::saveWindowPosition(*this, settings_.positionIni(), kSection);
     QDialog::done(result);
 }
 

@@ -8,11 +8,11 @@
 #include "engine/ProgramLauncher.h"
 #include "platform/Clipboard.h"
 #include "platform/UserInterface.h"
-#include "shell/BrowseList.h"
-#include "shell/PagedList.h"
 #include "store/FileAccess.h"
 #include "store/Records.h"
 #include "store/Settings.h"
+#include "widgets/BrowseList.h"
+#include "widgets/PagedList.h"
 
 class QPushButton;
 
@@ -36,7 +36,7 @@ class BrowseClipboard final : public QWidget {
 
     explicit BrowseClipboard(ClipboardBrowserPorts ports, QWidget* parent = nullptr);
 
-    BrowseList* list() const { return list_; }
+    widgets::BrowseList* list() const { return list_; }
     QPushButton* button(const QString& caption) const;
     const store::Clipboard* current() const { return rows_->currentRecord(); }
 
@@ -56,8 +56,8 @@ class BrowseClipboard final : public QWidget {
     ClipboardBrowserPorts ports_;
     store::FileAccess::Use use_;
     std::string owner_;
-    std::unique_ptr<PagedList<store::Clipboard>> rows_;
-    BrowseList* list_ = nullptr;
+    std::unique_ptr<widgets::PagedList<store::Clipboard>> rows_;
+    widgets::BrowseList* list_ = nullptr;
     std::vector<QPushButton*> buttons_;
 };
 

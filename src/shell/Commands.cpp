@@ -95,15 +95,19 @@ constexpr std::array kToolbarRows{
 };
 
 constexpr std::array kNavigationRows{
-    NavigationRow{"toolbar.firstPage", "First Page", "Go to the First Page", Navigation::FirstPage},
-    NavigationRow{"toolbar.priorPage", "Prior Page", "Go to the Prior Page", Navigation::PriorPage},
+    NavigationRow{"toolbar.firstPage", "First Page", "Go to the First Page",
+                  widgets::Navigation::FirstPage},
+    NavigationRow{"toolbar.priorPage", "Prior Page", "Go to the Prior Page",
+                  widgets::Navigation::PriorPage},
     NavigationRow{"toolbar.priorRecord", "Prior Record", "Go to the Prior Record",
-                  Navigation::PriorRecord},
+                  widgets::Navigation::PriorRecord},
     NavigationRow{"toolbar.nextRecord", "Next Record", "Go to the Next Record",
-                  Navigation::NextRecord},
-    NavigationRow{"toolbar.nextPage", "Next Page", "Go to the Next Page", Navigation::NextPage},
-    NavigationRow{"toolbar.lastPage", "Last Page", "Go to the Last Page", Navigation::LastPage},
-    NavigationRow{"toolbar.insert", "Insert", "Insert a new Record", Navigation::Insert},
+                  widgets::Navigation::NextRecord},
+    NavigationRow{"toolbar.nextPage", "Next Page", "Go to the Next Page",
+                  widgets::Navigation::NextPage},
+    NavigationRow{"toolbar.lastPage", "Last Page", "Go to the Last Page",
+                  widgets::Navigation::LastPage},
+    NavigationRow{"toolbar.insert", "Insert", "Insert a new Record", widgets::Navigation::Insert},
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <span>
 #include <string_view>
 
+#include "widgets/ListNavigation.h"
+
 namespace agendix::shell {
 
 // Every command of the frame's menus, by a stable identity. Later windows enable and connect
@@ -75,15 +77,11 @@ struct ToolbarRow {
 
 std::span<const ToolbarRow> toolbarRows();
 
-// The toolbar's navigation buttons move the highlight of the active list window, or ask it for
-// a new record.
-enum class Navigation { FirstPage, PriorPage, PriorRecord, NextRecord, NextPage, LastPage, Insert };
-
 struct NavigationRow {
     std::string_view name;
     std::string_view caption;
     std::string_view tip;
-    Navigation navigation;
+    widgets::Navigation navigation;
 };
 
 std::span<const NavigationRow> navigationRows();

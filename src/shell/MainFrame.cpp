@@ -1,15 +1,14 @@
 #include "shell/MainFrame.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -22,10 +21,10 @@
 #include "platform/Clock.h"
 #include "platform/UserInterface.h"
 #include "shell/Icons.h"
-#include "shell/ListNavigation.h"
 #include "shell/MainTables.h"
 #include "shell/ProductInfo.h"
 #include "store/StandardDate.h"
+#include "widgets/ListNavigation.h"
 
 // Print Setup needs Qt Print Support; without it in the build the command stays disabled.
 #ifdef QT_PRINTSUPPORT_LIB
@@ -172,9 +171,9 @@ void MainFrame::buildToolbar() {
         toolButton->setDefaultAction(button);
         toolButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
         toolbar->addWidget(toolButton);
-        const Navigation navigation = row.navigation;
+        const widgets::Navigation navigation = row.navigation;
         connect(button, &QAction::triggered, this, [this, navigation] {
-            if (ListNavigation* list = activeList()) {
+            if (widgets::ListNavigation* list = activeList()) {
                 list->navigate(navigation);
             }
         });
@@ -229,19 +228,19 @@ void MainFrame::connectBuiltCommands() {
     enable(Command::About, &MainFrame::showAbout);
 }
 
-ListNavigation* MainFrame::activeList() const {
+widgets::ListNavigation* MainFrame::activeList() const {
     // The current window, not the active one: the buttons still reach a list whose form has the
     // focus as a window of its own.
     QMdiSubWindow* sub = mdiArea_->currentSubWindow();
-    return sub != nullptr ? dynamic_cast<ListNavigation*>(sub->widget()) : nullptr;
+    return sub != nullptr ? dynamic_cast<widgets::ListNavigation*>(sub->widget()) : nullptr;
 }
 
 void MainFrame::updateNavigation() {
-    ListNavigation* list = activeList();
+    widgets::ListNavigation* list = activeList();
     for (QAction* button : navigationActions_) {
         button->setEnabled(list != nullptr);
     }
-    navigationAction(Navigation::Insert)->setEnabled(list != nullptr && list->canInsert());
+    navigationAction(widgets::Navigation::Insert)->setEnabled(list != nullptr && list->canInsert());
 }
 
 QAction* MainFrame::action(Command command) const {
@@ -413,43 +412,69 @@ void call(const Hook& hook, Args&&... args) {
 }  // namespace
 
 // Restores the frame's position and size from POSITION.INI, section "Main".
-void MainFrame::restorePosition() { call(hooks_.restorePosition, *this); }
+void MainFrame::restorePosition() {
+    call(hooks_.restorePosition, *this);
+}
 
 // Installs the frame's hook for the tray icon and prepares the tray icon's data.
-void MainFrame::installTrayHook() { call(hooks_.installTrayHook); }
+void MainFrame::installTrayHook() {
+    call(hooks_.installTrayHook);
+}
 
 // Reads "Monitor Windows" and "MaxWindows" of section "Agendix" of the default INI file.
-void MainFrame::readMonitorWindowsSetting() { call(hooks_.readMonitorWindowsSetting); }
+void MainFrame::readMonitorWindowsSetting() {
+    call(hooks_.readMonitorWindowsSetting);
+}
 
 // Writes the version text to the Configuration row "Version".
-void MainFrame::writeVersionSetting() { call(hooks_.writeVersionSetting); }
+void MainFrame::writeVersionSetting() {
+    call(hooks_.writeVersionSetting);
+}
 
 // Loads every setting from Configuration, with ra98.INI as the fallback.
-void MainFrame::loadSettings() { call(hooks_.loadSettings); }
+void MainFrame::loadSettings() {
+    call(hooks_.loadSettings);
+}
 
 // Reads "Debug" of section "Settings" of ra98.INI and says "Debugging Active" when it is set.
-void MainFrame::readDebugSetting() { call(hooks_.readDebugSetting); }
+void MainFrame::readDebugSetting() {
+    call(hooks_.readDebugSetting);
+}
 
 // Opens the contacts, clipboard saver, to-do list and schedule windows chosen for start-up.
-void MainFrame::openStartupWindows() { call(hooks_.openStartupWindows); }
+void MainFrame::openStartupWindows() {
+    call(hooks_.openStartupWindows);
+}
 
 // Iconizes the frame into the tray when "StartUpMinimized" is set.
-void MainFrame::minimizeAtStartup() { call(hooks_.minimizeAtStartup); }
+void MainFrame::minimizeAtStartup() {
+    call(hooks_.minimizeAtStartup);
+}
 
 // Logs "Started" with the frame's title as data.
-void MainFrame::logStarted() { call(hooks_.logStarted, windowTitle()); }
+void MainFrame::logStarted() {
+    call(hooks_.logStarted, windowTitle());
+}
 
 // Puts back the frame's window handling from before the tray hook.
-void MainFrame::removeTrayHook() { call(hooks_.removeTrayHook); }
+void MainFrame::removeTrayHook() {
+    call(hooks_.removeTrayHook);
+}
 
 // Saves the frame's position and size to POSITION.INI, section "Main".
-void MainFrame::savePosition() { call(hooks_.savePosition, *this); }
+void MainFrame::savePosition() {
+    call(hooks_.savePosition, *this);
+}
 
 // Logs "Exit Agendix" with empty data.
-void MainFrame::logExit() { call(hooks_.logExit); }
+void MainFrame::logExit() {
+    call(hooks_.logExit);
+}
 
 // The scheduler tick: the clipboard check, the next due task, advance warnings, the daily history
 // clean-up, one due script item, and the next timer period.
-void MainFrame::tick() { call(hooks_.tick); }
+void MainFrame::tick() {
+    call(hooks_.tick);
+}
 
 }  // namespace agendix::shell

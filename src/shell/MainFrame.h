@@ -20,9 +20,12 @@ class Clock;
 class UserInterface;
 }  // namespace agendix::platform
 
+namespace agendix::widgets {
+class ListNavigation;
+}  // namespace agendix::widgets
+
 namespace agendix::shell {
 
-class ListNavigation;
 class MainTables;
 
 // What the frame asks of the rest of the program at its opening, start-up steps, timer events and
@@ -85,7 +88,7 @@ class MainFrame final : public QMainWindow {
     // code that brings such a window enables the action and connects its triggered() signal.
     QAction* action(Command command) const;
     // The toolbar's navigation button; enabled while the active window is a list.
-    QAction* navigationAction(Navigation navigation) const {
+    QAction* navigationAction(widgets::Navigation navigation) const {
         return navigationActions_.at(static_cast<std::size_t>(navigation));
     }
     // Enables the navigation buttons for the active window; a list calls it when it can add
@@ -123,7 +126,7 @@ class MainFrame final : public QMainWindow {
     void buildToolbar();
     void buildStatusBar();
     void connectBuiltCommands();
-    ListNavigation* activeList() const;
+    widgets::ListNavigation* activeList() const;
 
     void onTimer();
     void refreshClockZones();
@@ -156,7 +159,8 @@ class MainFrame final : public QMainWindow {
     QMdiArea* mdiArea_ = nullptr;
     std::array<QAction*, static_cast<std::size_t>(Command::About) + 1> actions_{};
     QAction* stopAction_ = nullptr;
-    std::array<QAction*, static_cast<std::size_t>(Navigation::Insert) + 1> navigationActions_{};
+    std::array<QAction*, static_cast<std::size_t>(widgets::Navigation::Insert) + 1>
+        navigationActions_{};
     QLabel* scriptIndicator_ = nullptr;
     std::array<QLabel*, kStatusZones> zones_{};
     QString zone1Text_;  // zone 1's own text, shown again when a tip goes away

@@ -1,7 +1,5 @@
 #include "shell/ReminderWindow.h"
 
-#include "store/Text.h"
-
 #include <QCloseEvent>
 #include <QFont>
 #include <QHBoxLayout>
@@ -16,10 +14,11 @@
 #include <limits>
 
 #include "engine/ScheduleRules.h"
-#include "shell/WindowPosition.h"
 #include "store/DataDictionary.h"
 #include "store/StandardDate.h"
 #include "store/Table.h"
+#include "store/Text.h"
+#include "widgets/WindowPosition.h"
 
 namespace agendix::shell {
 namespace {
@@ -251,7 +250,7 @@ void ReminderWindow::closeEvent(QCloseEvent* event) {
         closed_ = true;
         alarmTimer_.stop();
         if (kind_ == ReminderKind::Message) {
-            saveWindowPosition(*this, services_.positionFile, kPositionSection);
+            widgets::saveWindowPosition(*this, services_.positionFile, kPositionSection);
         }
         emit closing(this);
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/WindowPosition.h"
+#include "widgets/WindowPosition.h"
 
 namespace agendix::shell {
 
@@ -50,7 +50,8 @@ void ReminderWindows::showMessage(const engine::ReminderHandover& handover) {
     }
     ReminderWindow* window = open(ReminderKind::Message, handover);
     ++openReminders_;
-    restoreWindowPosition(*window, services_.positionFile, ReminderWindow::kPositionSection);
+    widgets::restoreWindowPosition(*window, services_.positionFile,
+                                   ReminderWindow::kPositionSection);
     window->show();
 }
 

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "TaskBuilder.h"
-#include "engine/Calendar.h"
 #include "engine/ScheduleRules.h"
+#include "store/Calendar.h"
 
 namespace agendix::engine {
 namespace {
@@ -358,31 +358,6 @@ TEST(DateTime, NormalizeAndCompare) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(compareDateTime(c.d1, c.t1, c.d2, c.t2), c.result);
         EXPECT_EQ(compareDateTime(c.d2, c.t2, c.d1, c.t1), -c.result);
-    }
-}
-
-TEST(Calendar, AgreesWithTheStoreDateFunctions) {
-    // Every day from 1600 to 2500 (the range the store's own functions cover is wider, these
-    // centuries include leap-year exceptions of both kinds), and month steps carrying the day.
-    for (std::int32_t day = store::makeDate(1, 1, 1600); day <= store::makeDate(12, 31, 2500);
-         ++day) {
-        const store::CalendarDate expected = store::calendarDate(day);
-        const calendar::Civil got = calendar::civil(day);
-        ASSERT_TRUE(got.year == expected.year && got.month == expected.month &&
-                    got.day == expected.day)
-            << day;
-        ASSERT_EQ(calendar::weekday(day), store::weekday(day));
-        ASSERT_EQ(calendar::daysInMonth(got.year, got.month),
-                  store::daysInMonth(expected.month, expected.year));
-    }
-    for (int year : {1700, 1800, 1999, 2000, 2024, 2100}) {
-        for (int month = -14; month <= 27; ++month) {
-            for (int day : {0, 1, 28, 29, 30, 31, 45}) {
-                ASSERT_EQ(calendar::makeDate(calendar::monthIndex(year, 1) + month - 1, day),
-                          store::makeDate(month, day, year))
-                    << year << "/" << month << "/" << day;
-            }
-        }
     }
 }
 

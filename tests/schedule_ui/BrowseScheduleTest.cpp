@@ -524,14 +524,14 @@ TEST_F(BrowseScheduleTest, FrameNavigationButtonsMoveTheActiveList) {
     }
     shell::StoreMainTables tables(access_);
     shell::MainFrame frame(clock_, ui_, tables);
-    const std::pair<shell::Navigation, const char*> tips[] = {
-        {shell::Navigation::FirstPage, "Go to the First Page"},
-        {shell::Navigation::PriorPage, "Go to the Prior Page"},
-        {shell::Navigation::PriorRecord, "Go to the Prior Record"},
-        {shell::Navigation::NextRecord, "Go to the Next Record"},
-        {shell::Navigation::NextPage, "Go to the Next Page"},
-        {shell::Navigation::LastPage, "Go to the Last Page"},
-        {shell::Navigation::Insert, "Insert a new Record"},
+    const std::pair<widgets::Navigation, const char*> tips[] = {
+        {widgets::Navigation::FirstPage, "Go to the First Page"},
+        {widgets::Navigation::PriorPage, "Go to the Prior Page"},
+        {widgets::Navigation::PriorRecord, "Go to the Prior Record"},
+        {widgets::Navigation::NextRecord, "Go to the Next Record"},
+        {widgets::Navigation::NextPage, "Go to the Next Page"},
+        {widgets::Navigation::LastPage, "Go to the Last Page"},
+        {widgets::Navigation::Insert, "Insert a new Record"},
     };
     for (const auto& [navigation, tip] : tips) {
         EXPECT_EQ(frame.navigationAction(navigation)->toolTip().toStdString(), tip);
@@ -543,17 +543,18 @@ TEST_F(BrowseScheduleTest, FrameNavigationButtonsMoveTheActiveList) {
     browser->list().reload();
     frame.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(browser->parentWidget()));
     frame.updateNavigation();
-    EXPECT_TRUE(frame.navigationAction(shell::Navigation::NextRecord)->isEnabled());
-    EXPECT_FALSE(frame.navigationAction(shell::Navigation::Insert)->isEnabled()) << "no task form";
+    EXPECT_TRUE(frame.navigationAction(widgets::Navigation::NextRecord)->isEnabled());
+    EXPECT_FALSE(frame.navigationAction(widgets::Navigation::Insert)->isEnabled())
+        << "no task form";
 
     struct Step {
-        shell::Navigation navigation;
+        widgets::Navigation navigation;
         const char* highlighted;
     };
     const Step steps[] = {
-        {shell::Navigation::NextRecord, "task 2"}, {shell::Navigation::NextPage, "task 7"},
-        {shell::Navigation::LastPage, "task 12"},  {shell::Navigation::PriorRecord, "task 11"},
-        {shell::Navigation::PriorPage, "task 6"},  {shell::Navigation::FirstPage, "task 1"},
+        {widgets::Navigation::NextRecord, "task 2"}, {widgets::Navigation::NextPage, "task 7"},
+        {widgets::Navigation::LastPage, "task 12"},  {widgets::Navigation::PriorRecord, "task 11"},
+        {widgets::Navigation::PriorPage, "task 6"},  {widgets::Navigation::FirstPage, "task 1"},
     };
     for (const Step& step : steps) {
         frame.navigationAction(step.navigation)->trigger();

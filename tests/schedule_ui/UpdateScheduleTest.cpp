@@ -560,7 +560,7 @@ TEST_F(UpdateScheduleTest, FrameNavigationMovesTheOpenFormAlongTheList) {
     browser->setView(BrowseSchedule::AllByDate);
     frame.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(browser->parentWidget()));
     frame.updateNavigation();
-    auto press = [&frame](shell::Navigation navigation) {
+    auto press = [&frame](widgets::Navigation navigation) {
         QAction* button = frame.navigationAction(navigation);
         ASSERT_TRUE(button->isEnabled());
         button->trigger();
@@ -573,19 +573,19 @@ TEST_F(UpdateScheduleTest, FrameNavigationMovesTheOpenFormAlongTheList) {
     openTaskForm()->entry("&Description:")->setText("task 1 renamed");
 
     // Next record: what was typed is saved, and the form opens on the next task.
-    press(shell::Navigation::NextRecord);
+    press(widgets::Navigation::NextRecord);
     EXPECT_EQ(stored(1).Description, "task 1 renamed");
     ASSERT_NE(openTaskForm(), nullptr);
     EXPECT_EQ(openTaskForm()->entry("&Description:")->text(), "task 2");
     EXPECT_EQ(highlighted(*browser), "task 2");
 
-    press(shell::Navigation::LastPage);
+    press(widgets::Navigation::LastPage);
     ASSERT_NE(openTaskForm(), nullptr);
     EXPECT_EQ(openTaskForm()->entry("&Description:")->text(), "task 4");
 
     // An entry OK refuses keeps the form open where it is.
     openTaskForm()->entry("&Advance Warning Date:")->setText("03/17/26");
-    press(shell::Navigation::FirstPage);
+    press(widgets::Navigation::FirstPage);
     ASSERT_NE(openTaskForm(), nullptr);
     EXPECT_EQ(openTaskForm()->entry("&Description:")->text(), "task 4");
     EXPECT_EQ(highlighted(*browser), "task 4");
@@ -593,7 +593,7 @@ TEST_F(UpdateScheduleTest, FrameNavigationMovesTheOpenFormAlongTheList) {
               std::vector<std::string>{"Advanced Warning cannot be after scheduled task."});
 
     // Insert: the form opens again on a new task.
-    press(shell::Navigation::Insert);
+    press(widgets::Navigation::Insert);
     ASSERT_NE(openTaskForm(), nullptr);
     EXPECT_EQ(openTaskForm()->windowTitle(), "Adding a Schedule Task");
     openTaskForm()->entry("&Description:")->setText("added");

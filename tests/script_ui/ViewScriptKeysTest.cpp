@@ -21,10 +21,10 @@ void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The list the build writes beside the agendix executable (build/src/shell), seen from this test
+// The list the build writes beside the agendix executable (build/src/app), seen from this test
 // program (build/tests).
 fs::path builtKeyCodesFile() {
-    return fs::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "src" / "shell" /
+    return fs::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "src" / "app" /
            script::kKeyCodesFileName;
 }
 
@@ -81,8 +81,8 @@ TEST(KeyCodesFile, IsBuiltFromTheKeyNameTable) {
 
 class ViewScriptKeysTest : public ::testing::Test {
   protected:
-    void waitForLoad(shell::TextViewer& viewer) {
-        QSignalSpy finished(&viewer, &shell::TextViewer::loadFinished);
+    void waitForLoad(widgets::TextViewer& viewer) {
+        QSignalSpy finished(&viewer, &widgets::TextViewer::loadFinished);
         ASSERT_TRUE(finished.wait(10000));
     }
 
@@ -98,7 +98,7 @@ TEST_F(ViewScriptKeysTest, ShowsTheKeyListBesideTheProgramAndKeepsItsPlace) {
     const fs::path programDirectory = builtKeyCodesFile().parent_path();
     ViewScriptKeys keys(ui_, positions_, data_.path(), programDirectory);
 
-    shell::TextViewer& viewer = keys.open();
+    widgets::TextViewer& viewer = keys.open();
     waitForLoad(viewer);
     EXPECT_EQ(viewer.windowTitle(), "List of Key Abbreviations");
     EXPECT_EQ(viewer.geometry(), QRect(40, 50, 500, 300));
@@ -122,7 +122,7 @@ TEST_F(ViewScriptKeysTest, ShowsTheKeyListBesideTheProgramAndKeepsItsPlace) {
 TEST_F(ViewScriptKeysTest, PrefersTheListInTheDataDirectory) {
     writeFile(data_ / "KEYCODES.TXT", "MYKEY     My own key\n");
     ViewScriptKeys keys(ui_, positions_, data_.path(), builtKeyCodesFile().parent_path());
-    shell::TextViewer& viewer = keys.open();
+    widgets::TextViewer& viewer = keys.open();
     waitForLoad(viewer);
     EXPECT_EQ(viewer.lines(), QStringList{QStringLiteral("MYKEY     My own key")});
 }
@@ -130,7 +130,7 @@ TEST_F(ViewScriptKeysTest, PrefersTheListInTheDataDirectory) {
 TEST_F(ViewScriptKeysTest, AMissingListIsReportedUnderItsDataDirectoryName) {
     testing::TempDir program;
     ViewScriptKeys keys(ui_, positions_, data_.path(), program.path());
-    shell::TextViewer& viewer = keys.open();
+    widgets::TextViewer& viewer = keys.open();
     waitForLoad(viewer);
     ASSERT_EQ(ui_.shown().size(), 1u);
     EXPECT_EQ(ui_.shown()[0].caption, "File Load Error");

@@ -44,14 +44,14 @@ class BrowseClipboardTest : public testing::DataFileFixture {
     }
     std::vector<QString> lines(BrowseClipboard& browser) {
         std::vector<QString> result;
-        PagedRows& rows = browser.list()->rows();
+        widgets::PagedRows& rows = browser.list()->rows();
         for (int row = 0; row < rows.rowCount(); ++row) {
             result.push_back(rows.data(row, 1, Qt::DisplayRole).toString());
         }
         return result;
     }
     void select(BrowseClipboard& browser, const QString& text) {
-        PagedRows& rows = browser.list()->rows();
+        widgets::PagedRows& rows = browser.list()->rows();
         for (int row = 0; row < rows.rowCount(); ++row) {
             if (rows.data(row, 1, Qt::DisplayRole).toString() == text) {
                 rows.setCurrent(row);
@@ -88,7 +88,7 @@ TEST_F(BrowseClipboardTest, ByDateListsEntriesNotKeptFirstAndByContentByKey) {
     select(browser, "zebra crossing");
     browser.toggleSave();
     EXPECT_EQ(lines(browser), (std::vector<QString>{"apple pie", "mango", "zebra crossing"}));
-    PagedRows& rows = browser.list()->rows();
+    widgets::PagedRows& rows = browser.list()->rows();
     EXPECT_FALSE(rows.data(0, 0, Qt::DecorationRole).isValid());
     EXPECT_TRUE(rows.data(2, 0, Qt::DecorationRole).isValid()) << "the keep icon";
 
@@ -102,7 +102,7 @@ TEST_F(BrowseClipboardTest, TextsNamingAnAddressOrProgramAreColoured) {
     store({"see http://example.com", "plain words"});
     auto window = open();
     BrowseClipboard& browser = *window;
-    PagedRows& rows = browser.list()->rows();
+    widgets::PagedRows& rows = browser.list()->rows();
     EXPECT_TRUE(rows.data(0, 1, Qt::ForegroundRole).isValid());
     EXPECT_FALSE(rows.data(1, 1, Qt::ForegroundRole).isValid());
 }

@@ -1,4 +1,4 @@
-#include "shell/BrowseList.h"
+#include "widgets/BrowseList.h"
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-namespace agendix::shell {
+namespace agendix::widgets {
 
 namespace {
 
@@ -350,4 +350,4 @@ void BrowseList::saveLayout(const store::IniFile& file, std::string_view section
     file.write(section, kFormatKey, columnFormat().toStdString());
 }
 
-}  // namespace agendix::shell
+}  // namespace agendix::widgets

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace agendix::shell {
+namespace agendix::widgets {
 
 // A window's position, size and maximized state, kept in the position file under a section named
 // after the window ("Main", "ViewLog", ...): "Maximize" ("Yes"/"No"), "XPosit", "YPosit", "Width"
@@ -23,4 +23,4 @@ void saveWindowPosition(QWidget& window, const store::IniFile& file, std::string
 // "Yes", un-maximized otherwise.
 void restoreWindowPosition(QWidget& window, const store::IniFile& file, std::string_view section);
 
-}  // namespace agendix::shell
+}  // namespace agendix::widgets

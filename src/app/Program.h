@@ -16,13 +16,13 @@
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtSound.h"
 #include "platform/qt/QtTray.h"
+#include "platform/qt/QtUserInterface.h"
 #include "platform/x11/X11Platform.h"
 #include "script/ScriptLoader.h"
 #include "script/ScriptQueue.h"
 #include "script/ScriptRunner.h"
 #include "script/SendKeys.h"
 #include "script/WindowList.h"
-#include "platform/qt/QtUserInterface.h"
 #include "shell/ClipboardSaver.h"
 #include "shell/FrameTickPort.h"
 #include "shell/MainFrame.h"
@@ -36,7 +36,7 @@
 
 class QWidget;
 
-namespace agendix::shell {
+namespace agendix::app {
 
 // The running program's services that the windows opened from the frame work with.
 struct ProgramServices {
@@ -46,13 +46,13 @@ struct ProgramServices {
     platform::UserInterface& ui;
     engine::Recurrence& recurrence;
     engine::SchedulerTick& tick;
-    MainFrame& frame;
+    shell::MainFrame& frame;
 };
 
 // The running program: every service made once, in the order each needs the others, and the
 // frame wired to them. It lives for the whole run; main only makes it and runs it.
 class Program {
-public:
+  public:
     // `directory` is the start-up directory, where the data file, the log and POSITION.INI live.
     explicit Program(std::filesystem::path directory);
     ~Program();
@@ -62,15 +62,15 @@ public:
     // Opens the frame; false when the data could not be opened (the user has been told why).
     bool open();
 
-    MainFrame& frame() { return frame_; }
-    TrayIcon& tray() { return tray_; }
+    shell::MainFrame& frame() { return frame_; }
+    shell::TrayIcon& tray() { return tray_; }
     ProgramServices services();
 
     // Opens a schedule list: Browse › "&View Schedule", its toolbar button and, when
     // "StartUpSchedule" is set, the frame's start-up. Set by main(), which links the windows.
     void setScheduleOpener(std::function<void()> opener);
 
-private:
+  private:
     void wireFrame();
     void openOnce(QPointer<QWidget>& window, const std::function<QWidget*()>& make);
     void openLogViewer();
@@ -97,19 +97,19 @@ private:
     script::SendKeys sendKeys_;
     engine::ProgramLauncher launcher_;
     script::ScriptRunner scripts_;
-    StoreMainTables tables_{access_};
-    MainFrame frame_;
-    FrameTickPort tickFrame_{frame_};
-    ReminderWindows reminders_;
+    shell::StoreMainTables tables_{access_};
+    shell::MainFrame frame_;
+    shell::FrameTickPort tickFrame_{frame_};
+    shell::ReminderWindows reminders_;
     engine::SchedulerTick tick_;
     store::WindowMonitoring monitoring_;
     platform::QtClipboard clipboard_;
-    ClipboardSaver clipboardSaver_;
+    shell::ClipboardSaver clipboardSaver_;
     platform::QtTray systemTray_;
-    TrayIcon tray_;
+    shell::TrayIcon tray_;
     QPointer<QWidget> logViewer_;
     QPointer<QWidget> clipboardBrowser_;
     std::function<void()> scheduleOpener_;
 };
 
-}  // namespace agendix::shell
+}  // namespace agendix::app

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <limits>
 
-namespace agendix::engine::calendar {
+namespace agendix::store::calendar {
 
 // Calendar arithmetic on standard dates (days since 28 December 1800) in 64 bits, valid for every
 // value a standard date can hold and for the steps taken past them, so that no recurrence step
-// can overflow. Proleptic Gregorian calendar throughout; agrees with store::makeDate and
-// store::calendarDate wherever those are defined.
+// can overflow. Proleptic Gregorian calendar throughout; the 32-bit date functions of
+// StandardDate.h are these, narrowed.
 
 // Standard-time units in one day; the last hundredth of a day is this value.
 inline constexpr std::int64_t kDayUnits = 8640000;
@@ -108,4 +108,4 @@ constexpr bool isWeekend(std::int64_t date) {
     return day == 0 || day == 6;
 }
 
-}  // namespace agendix::engine::calendar
+}  // namespace agendix::store::calendar

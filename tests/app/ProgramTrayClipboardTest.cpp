@@ -9,16 +9,16 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/Program.h"
 #include "shell/BrowseClipboard.h"
-#include "shell/Program.h"
 #include "support/TempDir.h"
 
-namespace agendix::shell {
+namespace agendix::app {
 namespace {
 
-BrowseClipboard* clipboardBrowser(MainFrame& frame) {
+shell::BrowseClipboard* clipboardBrowser(shell::MainFrame& frame) {
     for (QMdiSubWindow* window : frame.mdiArea()->subWindowList()) {
-        if (auto* browser = qobject_cast<BrowseClipboard*>(window->widget())) {
+        if (auto* browser = qobject_cast<shell::BrowseClipboard*>(window->widget())) {
             return browser;
         }
     }
@@ -40,9 +40,9 @@ TEST(ProgramClipboardTest, TheSaverOpensAtStartAndTheTickStoresTheClipboard) {
         Program program(data.path());
         ASSERT_TRUE(program.open());
         QTRY_VERIFY_WITH_TIMEOUT(program.frame().started(), 5000);
-        BrowseClipboard* browser = clipboardBrowser(program.frame());
+        shell::BrowseClipboard* browser = clipboardBrowser(program.frame());
         ASSERT_NE(browser, nullptr);
-        QAction* saver = program.frame().action(Command::ClipboardSaver);
+        QAction* saver = program.frame().action(shell::Command::ClipboardSaver);
         EXPECT_TRUE(saver->isEnabled());
         saver->trigger();
         EXPECT_EQ(program.frame().mdiArea()->subWindowList().size(), 1)
@@ -98,4 +98,4 @@ TEST(ProgramTrayTest, WithoutANotificationAreaTheFrameMinimizesAsAWindow) {
 }
 
 }  // namespace
-}  // namespace agendix::shell
+}  // namespace agendix::app

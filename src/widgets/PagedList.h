@@ -13,7 +13,7 @@
 
 #include "store/Table.h"
 
-namespace agendix::shell {
+namespace agendix::widgets {
 
 // The text scale of the scroll thumb: the values between two texts, found by counting over the
 // characters that occur in them after their common beginning. Letter case is ignored.
@@ -463,4 +463,4 @@ class PagedList final : public PagedRows {
     std::optional<R> last_;
 };
 
-}  // namespace agendix::shell
+}  // namespace agendix::widgets

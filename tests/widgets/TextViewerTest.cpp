@@ -13,10 +13,10 @@
 #include <fstream>
 
 #include "platform/fake/ScriptedUserInterface.h"
-#include "shell/TextViewer.h"
 #include "support/TempDir.h"
+#include "widgets/TextViewer.h"
 
-namespace agendix::shell {
+namespace agendix::widgets {
 namespace {
 
 void writeFile(const std::filesystem::path& path, const std::string& text) {
@@ -380,4 +380,4 @@ TEST_F(TextViewerTest, TheViewerKeepsItsPlaceInItsSection) {
 }
 
 }  // namespace
-}  // namespace agendix::shell
+}  // namespace agendix::widgets

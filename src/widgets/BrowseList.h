@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/Commands.h"
-#include "shell/PagedList.h"
 #include "store/IniFile.h"
+#include "widgets/ListNavigation.h"
+#include "widgets/PagedList.h"
 
 class QAbstractButton;
 class QMenu;
@@ -18,7 +18,7 @@ class QScrollBar;
 class QTabBar;
 class QTableView;
 
-namespace agendix::shell {
+namespace agendix::widgets {
 
 // The page of a list as a Qt table model.
 class BrowseModel final : public QAbstractTableModel {
@@ -125,4 +125,4 @@ class BrowseList final : public QWidget {
     bool showing_ = false;
 };
 
-}  // namespace agendix::shell
+}  // namespace agendix::widgets

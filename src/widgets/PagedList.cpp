@@ -1,8 +1,8 @@
-#include "shell/PagedList.h"
+#include "widgets/PagedList.h"
 
 #include <cctype>
 
-namespace agendix::shell {
+namespace agendix::widgets {
 
 namespace {
 
@@ -90,4 +90,4 @@ double TextScale::where(const std::string& text) const {
     return std::clamp((number(t) - firstNumber_) / (lastNumber_ - firstNumber_), 0.0, 1.0);
 }
 
-}  // namespace agendix::shell
+}  // namespace agendix::widgets

@@ -1,4 +1,4 @@
-#include "shell/WindowPosition.h"
+#include "widgets/WindowPosition.h"
 
 #include <QGuiApplication>
 #include <QRect>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace agendix::shell {
+namespace agendix::widgets {
 namespace {
 
 // A saved coordinate: an optionally signed decimal number with blanks around it; anything else,
@@ -92,4 +92,4 @@ void restoreWindowPosition(QWidget& window, const store::IniFile& file, std::str
     window.setWindowState(wanted ? (state | Qt::WindowMaximized) : (state & ~Qt::WindowMaximized));
 }
 
-}  // namespace agendix::shell
+}  // namespace agendix::widgets

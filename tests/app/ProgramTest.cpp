@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "shell/Program.h"
+#include "app/Program.h"
 #include "store/Table.h"
 #include "support/TempDir.h"
 
-namespace agendix::shell {
+namespace agendix::app {
 namespace {
 
 std::string readFile(const std::filesystem::path& path) {
@@ -32,7 +32,7 @@ TEST(ProgramTest, AFirstStartWritesItsVersionLogsAndClosesInOrder) {
         QTRY_VERIFY_WITH_TIMEOUT(program.frame().started(), 5000);
         EXPECT_EQ(program.frame().windowTitle(), "Agendix 98 1.0");
 
-        QAction* viewLog = program.frame().action(Command::ViewLog);
+        QAction* viewLog = program.frame().action(shell::Command::ViewLog);
         ASSERT_TRUE(viewLog->isEnabled());
         viewLog->trigger();
         EXPECT_EQ(program.frame().mdiArea()->subWindowList().size(), 1);
@@ -61,4 +61,4 @@ TEST(ProgramTest, AFirstStartWritesItsVersionLogsAndClosesInOrder) {
 }
 
 }  // namespace
-}  // namespace agendix::shell
+}  // namespace agendix::app

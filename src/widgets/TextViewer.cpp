@@ -1,4 +1,4 @@
-#include "shell/TextViewer.h"
+#include "widgets/TextViewer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,10 +28,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "shell/WindowPosition.h"
 #include "store/StoreError.h"
+#include "widgets/WindowPosition.h"
 
-namespace agendix::shell {
+namespace agendix::widgets {
 namespace {
 
 QFont viewerFont(const QString& family) {
@@ -563,4 +563,4 @@ void TextViewer::print() {
     QApplication::restoreOverrideCursor();
 }
 
-}  // namespace agendix::shell
+}  // namespace agendix::widgets

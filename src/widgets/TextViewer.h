@@ -26,7 +26,7 @@ class QPushButton;
 class QRadioButton;
 class QStringListModel;
 
-namespace agendix::shell {
+namespace agendix::widgets {
 
 // Reads a text file a step at a time: lines of up to 255 characters (a longer line continues on
 // the next), line ends "\n" or "\r\n", UTF-8.
@@ -207,4 +207,4 @@ class TextViewer final : public QWidget {
     std::optional<SearchRequest> lastSearch_;
 };
 
-}  // namespace agendix::shell
+}  // namespace agendix::widgets

@@ -8,10 +8,10 @@
 #include <QWidget>
 #include <fstream>
 
-#include "shell/WindowPosition.h"
 #include "support/TempDir.h"
+#include "widgets/WindowPosition.h"
 
-namespace agendix::shell {
+namespace agendix::widgets {
 namespace {
 
 class WindowPositionTest : public ::testing::Test {
@@ -113,8 +113,8 @@ TEST_F(WindowPositionTest, SavedPlacesAreTakenAsFarAsTheyMakeSense) {
     const std::vector<Case> cases = {
         {"an XPosit of 0 means no place was saved",
          "[S]\nXPosit=0\nYPosit=50\nWidth=300\nHeight=200\n", false, QRect(30, 40, 250, 150)},
-        {"a YPosit of 0 leaves the place as it is", "[S]\nXPosit=60\nYPosit=0\nWidth=300\nHeight=200\n",
-         false, QRect(30, 40, 250, 150)},
+        {"a YPosit of 0 leaves the place as it is",
+         "[S]\nXPosit=60\nYPosit=0\nWidth=300\nHeight=200\n", false, QRect(30, 40, 250, 150)},
         {"a fixed-size window keeps its size", "[S]\nXPosit=60\nYPosit=70\nWidth=500\nHeight=400\n",
          true, QRect(60, 70, 250, 150)},
         {"a width of 0 keeps the size", "[S]\nXPosit=60\nYPosit=70\nWidth=0\nHeight=400\n", false,
@@ -176,4 +176,4 @@ TEST_F(WindowPositionTest, AnMdiChildIsKeptByItsSubWindow) {
 }
 
 }  // namespace
-}  // namespace agendix::shell
+}  // namespace agendix::widgets

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "shell/Commands.h"
+namespace agendix::widgets {
 
-namespace agendix::shell {
+// The frame's navigation buttons move the highlight of the active list window, or ask it for
+// a new record.
+enum class Navigation { FirstPage, PriorPage, PriorRecord, NextRecord, NextPage, LastPage, Insert };
 
 // A window the frame's navigation buttons act on while it is the active window.
 class ListNavigation {
@@ -13,4 +15,4 @@ class ListNavigation {
     virtual bool canInsert() const = 0;
 };
 
-}  // namespace agendix::shell
+}  // namespace agendix::widgets

@@ -1,13 +1,14 @@
 // Agendix: takes no arguments and works in its current directory, where its data file lives.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QSocketNotifier>
 #include <csignal>
 #include <filesystem>
-#include <unistd.h>
 
-#include "schedule_ui/ScheduleWindows.h"
+#include "app/Program.h"
+#include "app/ScheduleWindows.h"
 #include "shell/Icons.h"
-#include "shell/Program.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Agendix"));
     QApplication::setWindowIcon(agendix::shell::frameIcon());
 
-    agendix::shell::Program program(std::filesystem::current_path());
+    agendix::app::Program program(std::filesystem::current_path());
     program.setScheduleOpener(
-        [&program] { agendix::schedule_ui::openScheduleBrowser(program.services()); });
+        [&program] { agendix::app::openScheduleBrowser(program.services()); });
     if (!program.open()) {
         return 1;  // the data could not be opened; the user has been told why
     }
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
     }
     // Reminders may still be open: the program ends with its frame all the same.
     QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(&program.frame(), &agendix::shell::MainFrame::closed, &app, &QApplication::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(&program.frame(), &agendix::shell::MainFrame::closed, &app,
+                     &QApplication::quit, Qt::QueuedConnection);
     return QApplication::exec();
 }

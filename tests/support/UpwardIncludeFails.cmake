@@ -1,0 +1,15 @@
+# A tree whose lower folder includes a header of the folder above it: the layer check must fail
+# and name the file and the line; the same tree without that include must pass.
+file(REMOVE_RECURSE ${WORK})
+file(WRITE ${WORK}/CMakeLists.txt "add_subdirectory(store)\nadd_subdirectory(app)\n")
+file(WRITE ${WORK}/store/Record.h "#pragma once\n#include <string>\n#include \"store/Other.h\"\n#include \"app/Program.h\"\n")
+file(WRITE ${WORK}/app/Program.h "#pragma once\n#include \"store/Record.h\"\n")
+execute_process(COMMAND ${CHECK} ${WORK} RESULT_VARIABLE failed ERROR_VARIABLE said)
+if(failed EQUAL 0 OR NOT said MATCHES "store/Record.h:4: store includes app")
+  message(FATAL_ERROR "the upward include was not reported: ${failed} ${said}")
+endif()
+file(WRITE ${WORK}/store/Record.h "#pragma once\n#include \"store/Other.h\"\n")
+execute_process(COMMAND ${CHECK} ${WORK} RESULT_VARIABLE failed ERROR_VARIABLE said)
+if(NOT failed EQUAL 0)
+  message(FATAL_ERROR "a tree in order was refused: ${said}")
+endif()
