@@ -194,61 +194,39 @@ void BrowseScheduleByCategory::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-SelectSchedule::SelectSchedule(store::FileAccess& access, store::Settings& settings,
-                               QWidget* parent)
-    : QDialog(parent), settings_(settings), use_(access.use(store::scheduleTable())) {
-    setWindowTitle(QStringLiteral("Select Task"));
+namespace {
+
+std::vector<widgets::BrowseColumn<Schedule>> selectColumns(const store::Settings& settings) {
+    std::vector<widgets::BrowseColumn<Schedule>> columns;
+    for (const char* title : {"Date", "Time", "Description"}) {
+        columns.push_back(scheduleColumn(title, settings));
+    }
+    return columns;
+}
+
+std::vector<widgets::BrowseOrder<Schedule>> selectOrders() {
     widgets::BrowseOrder<Schedule> order;
     order.tab = QStringLiteral("Category/Date");
     order.key = "KeyCategoryDate";
     order.text = [](const Schedule& task) { return task.Category; };
     order.setText = [](Schedule& task, const std::string& value) { task.Category = value; };
-    std::vector<widgets::BrowseColumn<Schedule>> columns;
-    for (const char* title : {"Date", "Time", "Description"}) {
-        columns.push_back(scheduleColumn(title, settings_));
-    }
-    rows_ = std::make_unique<widgets::PagedList<Schedule>>(
-        use_.table(), std::vector{std::move(order)}, std::move(columns));
-    list_ = new widgets::BrowseList(*rows_, this);
-    select_ = new QPushButton(QStringLiteral("&Select Category"), this);
-    auto* closeButton = new QPushButton(QStringLiteral("Cl&ose"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(select_);
-    buttons->addStretch();
-    buttons->addWidget(closeButton);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(list_, 1);
-    layout->addLayout(buttons);
-
-    list_->setPopupEntries({widgets::PopupEntry::forButton(select_)});
-    connect(select_, &QPushButton::clicked, this, [this] {
-        chosen_ = reread(use_.table(), rows_->currentRecord());
-        if (chosen_) {
-            accept();
-        } else {
-            list_->reload();
-        }
-    });
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(list_, &widgets::BrowseList::editRequested, select_, &QPushButton::click);
-    connect(list_, &widgets::BrowseList::currentMoved, this,
-            [this] { select_->setEnabled(!list_->empty()); });
-
-    resize(520, 380);
-    widgets::restoreWindowPosition(*this, settings_.positionIni(), kSection);
-    list_->restoreLayout(settings_.positionIni(), kSection);
-    list_->reload();
+    return {std::move(order)};
 }
 
-std::optional<Schedule> SelectSchedule::choose() {
-    chosen_.reset();
-    return exec() == QDialog::Accepted ? chosen_ : std::nullopt;
-}
+}  // namespace
 
-void SelectSchedule::done(int result) {
-    list_->saveLayout(settings_.positionIni(), kSection);
-    widgets::saveWindowPosition(*this, settings_.positionIni(), kSection);
-    QDialog::done(result);
-}
+SelectSchedule::SelectSchedule(store::FileAccess& access, store::Settings& settings,
+                               QWidget* parent)
+    : SelectSchedule(access.use(store::scheduleTable()), settings, parent) {}
+
+SelectSchedule::SelectSchedule(store::FileAccess::Use use, store::Settings& settings,
+                               QWidget* parent)
+    : widgets::Chooser<Schedule>(use.table(), selectOrders(), selectColumns(settings),
+                                 widgets::ChooserSetup{QStringLiteral("Select Task"),
+                                                       QStringLiteral("&Select Category"),
+                                                       kSection,
+                                                       {520, 380}},
+                                 settings.positionIni(), parent),
+      use_(std::move(use)) {}
 
 }  // namespace agendix::schedule_ui

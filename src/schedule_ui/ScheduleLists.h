@@ -7,6 +7,7 @@
 #include <string>
 
 #include "schedule_ui/BrowseSchedule.h"
+#include "widgets/Chooser.h"
 
 namespace agendix::schedule_ui {
 
@@ -51,33 +52,16 @@ class BrowseScheduleByCategory final : public QWidget, public widgets::ListNavig
 };
 
 // "Select Task": a pick list of every task by category and date; completes with the chosen task.
-class SelectSchedule final : public QDialog {
-    Q_OBJECT
-
+class SelectSchedule final : public widgets::Chooser<store::Schedule> {
   public:
     static constexpr const char* kSection = "SelectSchedule";
 
     SelectSchedule(store::FileAccess& access, store::Settings& settings, QWidget* parent = nullptr);
 
-    widgets::BrowseList& list() { return *list_; }
-    widgets::PagedList<store::Schedule>& rows() { return *rows_; }
-    QPushButton* selectButton() const { return select_; }
-    // The task chosen when the window completed.
-    const std::optional<store::Schedule>& chosen() const { return chosen_; }
-
-    // The select request: the chosen task, or nothing when the user cancelled.
-    std::optional<store::Schedule> choose();
-
-  protected:
-    void done(int result) override;
-
   private:
-    store::Settings& settings_;
+    SelectSchedule(store::FileAccess::Use use, store::Settings& settings, QWidget* parent);
+
     store::FileAccess::Use use_;
-    std::unique_ptr<widgets::PagedList<store::Schedule>> rows_;
-    widgets::BrowseList* list_ = nullptr;
-    QPushButton* select_ = nullptr;
-    std::optional<store::Schedule> chosen_;
 };
 
 }  // namespace agendix::schedule_ui
