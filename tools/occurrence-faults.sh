@@ -76,6 +76,12 @@ pkill_runs() {  # the recording programs started by this run, found by their own
   for pid in $(pgrep -f "^/bin/sh $work/record" 2>/dev/null); do kill "$pid" 2>/dev/null; done
 }
 
+answer() {  # presses Return in each open message with this caption (no window manager runs here)
+  for window in $(xdotool search --name "$1" 2>/dev/null); do
+    xdotool windowfocus "$window" key Return 2>/dev/null
+  done
+}
+
 runs() { wc -l <"$work/runs.log" | tr -d ' '; }
 distinct() { sort -u "$work/runs.log" | wc -l | tr -d ' '; }
 report() { "$probe" report "$work/data"; }
@@ -108,16 +114,20 @@ two_stations() {
 
 read_only() {
   echo "read-only data file"
-  fresh daily 1 0 0 0
-  chmod 777 "$work/data"
+  fresh daily 0 1 1 25
+  # A first start, writable, makes the tables the program keeps beside Schedule.
+  station; local first=$station_pid
+  sleep 6
+  stop "$first"
+  chmod 777 "$work/data" "$XDG_CONFIG_HOME"
   chmod 644 "$work/data/Ag97.TPS"
-  mkdir -p "$XDG_CONFIG_HOME" && chmod 777 "$XDG_CONFIG_HOME"
+  touch "$work/data/RO97Vovo.DAR" && chmod 666 "$work/data/RO97Vovo.DAR"  # the check reads the log
   station setpriv --reuid=65534 --regid=65534 --clear-groups; local a=$station_pid
-  sleep 15
+  sleep 35  # the task falls due meanwhile
   check readonly "runs while read-only" "$(runs)" 0
   check readonly "'Task not performed' in the event log" "$(logged 'Task not performed')" 1
   chmod 666 "$work/data/Ag97.TPS"
-  xdotool search --name "Schedule Not Written" windowactivate --sync key Return 2>/dev/null
+  answer "Schedule Not Written"
   sleep 12
   check readonly "runs once writable" "$(runs)" 1
   check readonly "history records" "$(field history)" 1
@@ -132,7 +142,7 @@ held_lock() {  # seconds the lock is held
   printf "PRAGMA key='pvtr8@nze';\nPRAGMA cipher_page_size=4096;\nBEGIN EXCLUSIVE;\nSELECT count(*) FROM sqlite_master;\n.system sleep %s\nCOMMIT;\n" "$1" |
     sqlcipher "$work/data/Ag97.TPS" >/dev/null 2>&1
   sleep 3
-  xdotool search --name "Schedule Not Written" windowactivate --sync key Return 2>/dev/null
+  answer "Schedule Not Written"
   sleep 10
   check "lock $1" "runs" "$(runs)" 1
   check "lock $1" "history records" "$(field history)" 1
@@ -146,7 +156,7 @@ kill_at_each_fsync() {
   while [ $n -le 60 ]; do
     fresh daily 0 1 1 3
     local syscalls=fsync,fdatasync
-    (cd "$work/data" && timeout 15 strace -f -o /dev/null -e trace=$syscalls \
+    (cd "$work/data" && exec timeout 8 strace -f -o /dev/null -e trace=$syscalls \
       -e inject=$syscalls:signal=KILL:when=$n "$agendix" >>"$work/agendix.out" 2>&1)
     local status=$?
     pkill_runs
