@@ -9,6 +9,7 @@
 #include "store/StandardDate.h"
 #include "store/Table.h"
 #include "store/TaskScript.h"
+#include "store/Transaction.h"
 
 namespace agendix::engine {
 namespace {
@@ -127,7 +128,7 @@ void SchedulerTick::checkNextTask() {
     }
     const int moment =
         compareDateTime(ports_.clock.today(), ports_.clock.now(), task.Date, task.Time);
-    if (moment >= 0) {
+    if (moment >= 0 && !waitingToRetry()) {
         performDueTask(task);
         notifyBrowsers();
     } else if (windowMonitorStep) {
@@ -183,116 +184,257 @@ void SchedulerTick::launch(const Schedule& task) {
 }
 
 void SchedulerTick::performDueTask(Schedule& task) {
-    const std::int32_t entryId = task.ID;
     const std::int32_t today = ports_.clock.today();
     const std::int32_t now = ports_.clock.now();
+    const bool performs = task.SkipNextTime == 0;
     bool skipped = false;
+    std::string skipLog;
 
-    if (task.SkipNextTime == 0) {
-        if (settings_.maximizeOnRun || (showsMessage(task.TaskType) && !settings_.useModalMessage)) {
+    bool attended = false;
+    auto attend = [&] {
+        if (attended) {
+            return;
+        }
+        attended = true;
+        if (settings_.maximizeOnRun ||
+            (showsMessage(task.TaskType) && !settings_.useModalMessage)) {
             ports_.frame.restoreFromTray();
         }
         soundAlarm(task);
-        const std::int64_t late = static_cast<std::int64_t>(today - task.Date) * kDay + (now - task.Time);
-        if (task.SkipIfMissed != 0 && late > kTenMinutes) {
+    };
+
+    if (performs) {
+        const std::int64_t late =
+            static_cast<std::int64_t>(today - task.Date) * kDay + (now - task.Time);
+        if (decision_ && decision_->row == task.position.row &&
+            decision_->changeCount == task.position.changeCount) {
+            skipped = decision_->skipped;
+            skipLog = decision_->skipLog;
+            attended = true;  // the user was called to this occurrence when the question was asked
+        } else if (task.SkipIfMissed != 0 && late > kTenMinutes) {
             skipped = true;
         } else if (task.Date < today && task.Warn != 0 && task.TaskType != "Display Message") {
+            attend();
             if (!askToRun(task, " was not run.  Run it now?", "Missed Task")) {
-                ports_.log("Missed task skipped", task.Description);
+                skipLog = "Missed task skipped";
                 skipped = true;
             }
         } else if (task.UserSkip != 0) {
+            attend();
             if (!askToRun(task, " is due to run.  Run it now?", "Confirm Task")) {
-                ports_.log("Task skipped", task.Description);
+                skipLog = "Task skipped";
                 skipped = true;
             }
         }
-        task.LastRunDate = today;
-        task.LastRunTime = now;
+    }
+    decision_.reset();
+
+    // The task moved on, as the claim writes it. A prompt may have been open for a long time, but
+    // the advance is made from the moment the task was found due, as if the answer came at once.
+    Schedule next = task;
+    if (performs) {
+        next.LastRunDate = today;
+        next.LastRunTime = now;
+    }
+    if (next.Date < today && next.SkipIfMissed != 0) {
+        ports_.recurrence.advanceSchedule(next, today, 0);
+    } else {
+        ports_.recurrence.advanceSchedule(next, today, now);
+    }
+
+    store::StoreError error;
+    switch (claim(task, next, skipped, error)) {
+        case Claim::Lost:
+            return;  // another station changed or performed it; the next tick looks again
+        case Claim::Failed:
+            if (performs) {
+                decision_ =
+                    Decision{task.position.row, task.position.changeCount, skipped, skipLog};
+            }
+            writeFailed(trimRight(task.Description), error);
+            return;
+        case Claim::Made:
+            writeSucceeded();
+            break;
+    }
+
+    // The occurrence is ours: nothing of it is written after this point, so it is performed at
+    // most once whatever happens to the file or the process from here on.
+    if (performs) {
+        if (!skipLog.empty()) {
+            ports_.log(skipLog, task.Description);
+        }
+        attend();
         if (showsMessage(task.TaskType) && !skipped) {
             showReminder(task, true);
         }
         if (runsProgram(task.TaskType) && !skipped) {
-            launch(task);
+            launch(task);  // loads the task's script, so a finished task keeps it until then
         }
     }
+    if (next.Completed != 0) {
+        finishOnceTask(next);
+    }
+}
 
-    // The occurrence as it was, for its history record; the warning moves with the task.
-    const std::int32_t occurrenceDate = task.Date;
-    const std::int32_t occurrenceTime = task.Time;
-    const std::int32_t warnDate = task.AdvanceWarnDate;
-    const std::int32_t warnTime = task.AdvanceWarnTime;
-    bool warningRelative = false;
-    if (task.AdvanceWarnDate != 0) {
-        task.AdvanceWarnDate -= task.Date;
-        warningRelative = true;
+SchedulerTick::Claim SchedulerTick::claim(const Schedule& read, Schedule& next, bool skipped,
+                                          store::StoreError& error) {
+    const auto failed = [&](store::StoreError e) {
+        error = std::move(e);
+        return Claim::Failed;
+    };
+    store::StoredTable& scheduleTable = ports_.access.table(store::scheduleTable());
+    store::StoredTable& scripting = ports_.access.table(store::scriptingTable());
+    store::StoredTable& holidays = ports_.access.table(store::holidaysTable());
+    store::Transaction transaction;
+    if (store::StoreError e = transaction.begin({&scheduleTable, &scripting, &holidays}); !e.ok()) {
+        return failed(e);
     }
-    if (task.AdvanceWarnTime != 0) {
-        task.AdvanceWarnTime -= task.Time;
-        warningRelative = true;
+    store::Table<Schedule> schedule(scheduleTable);
+
+    // Inside the transaction nobody else writes: the task as stored now is what the claim decides
+    // on.
+    Schedule current;
+    if (store::StoreError e = schedule.reget(read.position, current); !e.ok()) {
+        return e.is(store::ErrorKind::RecordNotFound) ? Claim::Lost : failed(e);
+    }
+    if (current.position.changeCount != read.position.changeCount) {
+        return Claim::Lost;
     }
 
-    auto scheduleUse = ports_.access.use(store::scheduleTable());
-    if (!scheduleUse.ok()) {
-        return;
-    }
-    store::Table<Schedule> schedule(scheduleUse.table());
-    if (task.Date < today && task.SkipIfMissed != 0) {
-        ports_.recurrence.advanceSchedule(task, today, 0);
-    } else {
-        ports_.recurrence.advanceSchedule(task, today, now);
-    }
-
+    const std::int32_t entryId = read.ID;
     auto makeHistory = [&](Schedule& record) {
         record.Completed = 1;
         record.Disabled = 1;
-        record.Date = occurrenceDate;
-        record.Time = occurrenceTime;
-        record.AdvanceWarnDate = warnDate;
-        record.AdvanceWarnTime = warnTime;
+        record.Date = read.Date;
+        record.Time = read.Time;
+        record.AdvanceWarnDate = read.AdvanceWarnDate;
+        record.AdvanceWarnTime = read.AdvanceWarnTime;
     };
 
-    if (task.Completed != 0) {  // a "Once" task has run
-        if (task.NoHistory != 0) {
-            deleteScriptItems(task.ID);
-            schedule.remove(task);
+    next.position = current.position;
+    next.position.watched = true;
+    if (next.Completed != 0) {
+        // A "Once" task has run: it becomes its own history record. One without history is only
+        // deleted once it has been performed, since starting its program loads its script.
+        makeHistory(next);
+        if (store::StoreError e = schedule.put(next); !e.ok()) {
+            return failed(e);
+        }
+        return (error = transaction.commit()).ok() ? Claim::Made : Claim::Failed;
+    }
+
+    // The warning moves with the task: it is kept as an offset from the occurrence.
+    next.SkipNextTime = 0;
+    if (read.AdvanceWarnDate != 0) {
+        next.AdvanceWarnDate = read.AdvanceWarnDate - read.Date + next.Date;
+    }
+    if (read.AdvanceWarnTime != 0) {
+        next.AdvanceWarnTime = read.AdvanceWarnTime - read.Time + next.Time;
+    }
+    next.AdvanceWarned = 0;
+    const ExceptionsOutcome exceptions = ports_.recurrence.applyExceptions(next, true);
+    if (!exceptions.written) {
+        // A failed holiday lookup counts as no holiday; a write the file refuses fails the claim.
+        if (exceptions.error.is(store::ErrorKind::FileSystemError) ||
+            exceptions.error.is(store::ErrorKind::FileLocked)) {
+            return failed(exceptions.error);
+        }
+        if (store::StoreError e = schedule.put(next); !e.ok()) {
+            return failed(e);
+        }
+    }
+
+    if (next.NoHistory == 0) {
+        Schedule history = next;
+        makeHistory(history);
+        if (skipped) {
+            history.Description = store::fitText(store::scheduleTable().fields[4],
+                                                 "(Skipped) " + history.Description);
+        }
+        history.position = {};
+        if (store::StoreError e = ports_.recurrence.addScheduleCopy(history); !e.ok()) {
+            return failed(e);
+        }
+        if (settings_.saveScripts && history.ID != entryId) {
+            if (store::StoreError e = store::deleteTaskScript(scripting, history.ID); !e.ok()) {
+                return failed(e);
+            }
+            const store::ScriptCopy copied = store::copyTaskScript(scripting, entryId, history.ID);
+            if (!copied.read.ok()) {
+                return failed(copied.read);
+            }
+            if (!copied.added.ok()) {
+                return failed(copied.added);
+            }
+        }
+    }
+    return (error = transaction.commit()).ok() ? Claim::Made : Claim::Failed;
+}
+
+void SchedulerTick::finishOnceTask(const Schedule& task) {
+    if (task.NoHistory == 0 && settings_.saveScripts) {
+        return;
+    }
+    // Tidying after the occurrence: a failure leaves a completed, disabled record (or its script
+    // items) that history removal takes away later, never a task that runs again.
+    store::StoredTable& scheduleTable = ports_.access.table(store::scheduleTable());
+    store::StoredTable& scripting = ports_.access.table(store::scriptingTable());
+    store::Transaction transaction;
+    if (!transaction.begin({&scheduleTable, &scripting}).ok()) {
+        return;
+    }
+    if (!store::deleteTaskScript(scripting, task.ID).ok()) {
+        return;
+    }
+    if (task.NoHistory != 0) {
+        store::Table<Schedule> schedule(scheduleTable);
+        Schedule current;
+        // Deleted only as this station left it: an edit made meanwhile elsewhere is kept.
+        if (!schedule.reget(task.position, current).ok() ||
+            current.position.changeCount != task.position.changeCount ||
+            !schedule.remove(current).ok()) {
             return;
         }
-        makeHistory(task);
-        schedule.put(task);
-        if (!settings_.saveScripts) {
-            deleteScriptItems(task.ID);
-        }
-        return;
     }
+    (void)transaction.commit();
+}
 
-    task.SkipNextTime = 0;
-    if (warningRelative) {
-        task.AdvanceWarnDate += task.Date;
-        task.AdvanceWarnTime += task.Time;
+bool SchedulerTick::waitingToRetry() const {
+    if (retryWait_ == 0) {
+        return false;
     }
-    task.AdvanceWarned = 0;
-    auto holidays = ports_.access.use(store::holidaysTable());  // holiday exceptions look there
-    if (!ports_.recurrence.applyExceptions(task, true).written) {
-        schedule.put(task);
-    }
+    const std::int64_t moment =
+        static_cast<std::int64_t>(ports_.clock.today()) * kDay + ports_.clock.now();
+    return moment < retryAt_;
+}
 
-    if (task.NoHistory != 0) {
-        return;
+void SchedulerTick::writeFailed(const std::string& description, const store::StoreError& error) {
+    if (!failureShown_) {
+        failureShown_ = true;
+        const std::string reason =
+            trimRight(error.text) +
+            (error.fileSystemText.empty() ? std::string() : " - " + error.fileSystemText);
+        ports_.log("Task not performed",
+                   description + ": the schedule could not be written (" + reason + ")");
+        ports_.ui.message(platform::MessageRequest{
+            description + " was not performed: the schedule could not be written (" + reason +
+                ").  Nothing is run or shown until it can be written; the scheduler keeps trying.",
+            "Schedule Not Written", platform::MessageIcon::Exclamation, platform::Ok,
+            platform::Ok});
     }
-    Schedule history = task;
-    makeHistory(history);
-    if (skipped) {
-        history.Description = store::fitText(store::scheduleTable().fields[4], "(Skipped) " + history.Description);
+    retryWait_ = retryWait_ == 0 ? kFirstRetryWait : std::min(retryWait_ * 2, kLongestRetryWait);
+    // Counted from after the message, which may have been open for a while.
+    retryAt_ =
+        static_cast<std::int64_t>(ports_.clock.today()) * kDay + ports_.clock.now() + retryWait_;
+}
+
+void SchedulerTick::writeSucceeded() {
+    if (failureShown_) {
+        ports_.log("Schedule written", "the scheduler performs tasks again");
     }
-    history.position = {};
-    if (!ports_.recurrence.addScheduleCopy(history).ok()) {
-        return;
-    }
-    if (settings_.saveScripts && history.ID != entryId) {
-        deleteScriptItems(history.ID);
-        copyScriptItems(entryId, history.ID);
-    }
+    failureShown_ = false;
+    retryWait_ = 0;
 }
 
 void SchedulerTick::deleteScriptItems(std::int32_t taskId) {
@@ -301,13 +443,10 @@ void SchedulerTick::deleteScriptItems(std::int32_t taskId) {
     }
 }
 
-void SchedulerTick::copyScriptItems(std::int32_t fromId, std::int32_t toId) {
-    if (auto use = ports_.access.use(store::scriptingTable()); use.ok()) {
-        (void)store::copyTaskScript(use.table(), fromId, toId);
-    }
-}
-
 void SchedulerTick::checkAdvanceWarning() {
+    if (waitingToRetry()) {
+        return;
+    }
     auto use = ports_.access.use(store::scheduleTable());
     if (!use.ok()) {
         return;
@@ -315,6 +454,7 @@ void SchedulerTick::checkAdvanceWarning() {
     store::Table<Schedule> schedule(use.table());
     schedule.setKey("KeyAdvanced");
     Schedule task;
+    schedule.watch();
     if (!schedule.next(task).ok() || task.AdvanceWarned != 0 || task.ScheduleType.empty()) {
         return;
     }
@@ -324,26 +464,38 @@ void SchedulerTick::checkAdvanceWarning() {
     if (!due) {
         return;
     }
-    if (task.SkipNextTime == 0) {
-        ports_.log("Advanced Warning", task.Description);
-        const std::string when = store::formatDate("d3", task.Date) + " " + store::formatTime("t3", task.Time) + ".";
-        const std::string message = trimRight(task.Message);
-        const std::string command = trimRight(task.Command);
+    // Marked as given before it is shown, as an occurrence is claimed before it is performed: one
+    // station shows it, once, and an edit made meanwhile by another station is not written over.
+    const Schedule shown = task;
+    task.AdvanceWarned = 1;
+    if (const store::StoreError error = schedule.put(task); !error.ok()) {
+        if (!error.is(store::ErrorKind::ChangedByAnotherStation) &&
+            !error.is(store::ErrorKind::RecordNotFound)) {
+            writeFailed(trimRight(task.Description), error);
+        }
+        return;
+    }
+    writeSucceeded();
+    if (shown.SkipNextTime == 0) {
+        ports_.log("Advanced Warning", shown.Description);
+        const std::string when =
+            store::formatDate("d3", shown.Date) + " " + store::formatTime("t3", shown.Time) + ".";
+        const std::string message = trimRight(shown.Message);
+        const std::string command = trimRight(shown.Command);
         std::string text;
-        if (task.TaskType == "Display Message") {
-            text = when + task.Message;
-        } else if (task.TaskType == "Run Program") {
-            text = when + "Command:  " + task.Command;
-        } else if (task.TaskType == "Both" || !command.empty()) {
-            text = trimLeft(when + message + "\r" + "Command: " + task.Command);
+        if (shown.TaskType == "Display Message") {
+            text = when + shown.Message;
+        } else if (shown.TaskType == "Run Program") {
+            text = when + "Command:  " + shown.Command;
+        } else if (shown.TaskType == "Both" || !command.empty()) {
+            text = trimLeft(when + message + "\r" + "Command: " + shown.Command);
         } else {
             text = trimLeft(when + message);
         }
-        ports_.ui.message(platform::MessageRequest{text, "Advanced Warning", platform::MessageIcon::Information,
-                                                   platform::Ok, platform::Ok});
+        ports_.ui.message(platform::MessageRequest{text, "Advanced Warning",
+                                                   platform::MessageIcon::Information, platform::Ok,
+                                                   platform::Ok});
     }
-    task.AdvanceWarned = 1;
-    schedule.put(task);
 }
 
 void SchedulerTick::removeHistory() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +21,20 @@ namespace agendix::engine {
 // The heartbeat of the scheduler: on every timer event of the frame it looks at the one task that
 // comes next and performs it when its moment has come, gives at most one advance warning, removes
 // old history once a day, drives the script queue and sets the next timer period.
+//
+// Several stations may share one data file, so an occurrence is claimed before it is performed:
+// one transaction checks that nobody changed the task since it was read and writes its advance
+// together with its history record. Only the station whose claim commits performs it. A claim
+// that cannot be written performs nothing; the user hears of it once and the tick tries again
+// later, at growing intervals.
 class SchedulerTick {
 public:
     using LogWriter = std::function<void(std::string_view label, std::string_view data)>;
 
     struct Ports {
-        store::FileAccess& access;  // Schedule and Scripting are open for the life of the frame
+        // Schedule, Scripting and Holidays are open for the life of the frame: opening a table
+        // during a tick could meet another station's lock, and a failed open halts the program.
+        store::FileAccess& access;
         Recurrence& recurrence;
         ProgramLauncher& launcher;
         Reminders& reminders;
@@ -65,15 +74,33 @@ public:
     static constexpr int kActivePeriod = 125;
     static constexpr int kInactivePeriod = 250;
     static constexpr int kMaxReminderWindows = 60;
+    // After a write failure the tick waits this long before trying again, twice as long after each
+    // further failure, up to the longest wait (hundredths of a second).
+    static constexpr std::int32_t kFirstRetryWait = 500;
+    static constexpr std::int32_t kLongestRetryWait = 30000;
 
 private:
+    enum class Claim { Made, Lost, Failed };
+    // The answer given to a prompt for an occurrence whose claim then failed: the retry uses it
+    // instead of asking (and sounding the alarm) again, as long as the task is unchanged.
+    struct Decision {
+        std::int64_t row = 0;
+        std::int64_t changeCount = 0;
+        bool skipped = false;
+        std::string skipLog;
+    };
+
     void performDueTask(store::Schedule& task);
+    Claim claim(const store::Schedule& read, store::Schedule& next, bool skipped, store::StoreError& error);
+    void finishOnceTask(const store::Schedule& task);
+    bool waitingToRetry() const;
+    void writeFailed(const std::string& description, const store::StoreError& error);
+    void writeSucceeded();
     void soundAlarm(const store::Schedule& task);
     bool askToRun(const store::Schedule& task, const char* question, const char* caption);
     void showReminder(const store::Schedule& task, bool withReply);
     void launch(const store::Schedule& task);
     void deleteScriptItems(std::int32_t taskId);
-    void copyScriptItems(std::int32_t fromId, std::int32_t toId);
     void notifyBrowsers();
 
     Ports ports_;
@@ -84,6 +111,10 @@ private:
     std::int32_t lastHistoryDay_ = 0;
     std::vector<std::pair<int, std::function<void()>>> browsers_;
     int nextBrowserId_ = 1;
+    std::optional<Decision> decision_;
+    bool failureShown_ = false;
+    std::int32_t retryWait_ = 0;
+    std::int64_t retryAt_ = 0;  // the moment (day * hundredths a day + time) of the next try
 };
 
 }  // namespace agendix::engine

@@ -47,7 +47,8 @@ fs::path findOnPath(const std::string& name) {
         const std::size_t end = std::min(dirs.find(':', start), dirs.size());
         const fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
         if (isExecutableFile(candidate)) {
-            return candidate;
+            std::error_code ec;
+            return fs::absolute(candidate, ec);  // a relative entry of PATH means the directory of now
         }
         start = end + 1;
     }
@@ -118,6 +119,9 @@ int DesktopShell::execute(const ShellRequest& request) {
         path = fs::path(directory) / path;
     }
     std::error_code ec;
+    // What was checked is what runs: a bare name found here must not be looked up along PATH
+    // again when it starts, nor a relative one taken from the directory the child starts in.
+    path = fs::absolute(path, ec);
     if (!fs::exists(path, ec)) {
         const std::string program = findProgram(file);
         if (!program.empty() && verb == "open") {

@@ -5,8 +5,11 @@
 namespace agendix::shell {
 
 bool StoreMainTables::open() {
+    // Holidays is among them because the scheduler tick looks up holiday exceptions: opened there,
+    // another station's lock at that moment would halt the program.
     for (const store::TableDef* def : {&store::clipboardTable(), &store::configurationTable(), &store::scheduleTable(),
-                                       &store::scriptingTable(), &store::windowLookupTable()}) {
+                                       &store::scriptingTable(), &store::windowLookupTable(),
+                                       &store::holidaysTable()}) {
         if (!access_.openTable(*def)) {
             release();
             return false;

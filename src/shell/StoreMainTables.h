@@ -7,7 +7,7 @@
 
 namespace agendix::shell {
 
-// The frame's five tables, opened through the store's user counters.
+// The frame's tables, opened through the store's user counters.
 class StoreMainTables final : public MainTables {
 public:
     explicit StoreMainTables(store::FileAccess& access) : access_(access) {}

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <chrono>
 #include <system_error>
+#include <thread>
 
 #include "store/SqlSchema.h"
 
@@ -15,6 +17,22 @@ namespace {
 constexpr const char* kConnectionPragmas =
     "PRAGMA cache_size = -65536;"
     "PRAGMA journal_mode = DELETE;";
+
+// Waits for another station's lock in steps of a few milliseconds up to the lock time-out. SQLite's
+// own timed handler sleeps whole seconds where it is built without usleep, so two stations taking
+// turns at the file would wait a second each time, and often run into the time-out.
+int waitForLock(void* data, int attempt) {
+    auto& started = *static_cast<std::chrono::steady_clock::time_point*>(data);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0) {
+        started = now;
+    }
+    if (now - started >= std::chrono::milliseconds(DataFile::kLockTimeoutMs)) {
+        return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(attempt < 4 ? 1 << attempt : 20));
+    return 1;
+}
 
 }  // namespace
 
@@ -54,7 +72,7 @@ StoreError DataFile::open(const std::filesystem::path& path, const std::string& 
 }
 
 StoreError DataFile::configure(const std::string& password, bool fresh) {
-    sqlite3_busy_timeout(db_, kLockTimeoutMs);
+    sqlite3_busy_handler(db_, waitForLock, &lockWaitStarted_);
 #ifdef SQLITE_HAS_CODEC
     if (!password.empty()) {
         if (const int rc = sqlite3_key(db_, password.data(), static_cast<int>(password.size()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -56,6 +57,7 @@ private:
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> statements_;
     int transactionDepth_ = 0;
+    std::chrono::steady_clock::time_point lockWaitStarted_;
 };
 
 // The data files a process has open, by path: the first table of a file opens it, the last one

@@ -38,6 +38,19 @@ QRect ontoScreen(QRect place) {
     return place;
 }
 
+// Every screen's available area together.
+QRect desktopArea() {
+    QRect area;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        area |= screen->availableGeometry();
+    }
+    return area;
+}
+
+// Saved coordinates beyond this lie on no screen whatever; holding them here keeps the rectangle's
+// arithmetic (right = x + width - 1) inside an int.
+constexpr int kFarAway = 1 << 24;
+
 }  // namespace
 
 void saveWindowPosition(QWidget& window, const store::IniFile& file, std::string_view section) {
@@ -73,13 +86,18 @@ void restoreWindowPosition(QWidget& window, const store::IniFile& file, std::str
     }
     if (!window.isMaximized() && y && *y != 0) {
         QRect place = window.geometry();
-        place.moveTopLeft(QPoint(*x, *y));
         const std::optional<int> width = coordinate(document, section, "Width");
         const std::optional<int> height = coordinate(document, section, "Height");
         const bool resizable = window.minimumSize() != window.maximumSize();
         if (resizable && width && height && *width > 0 && *height > 0) {
-            place.setSize(QSize(*width, *height));
+            // A file edited by hand (or damaged) may ask for any size; a window larger than the
+            // screens shows nothing more, and a huge one takes seconds and gigabytes to appear.
+            const QRect desktop = desktopArea();
+            place.setSize(desktop.isEmpty() ? QSize(*width, *height)
+                                            : QSize(std::min(*width, desktop.width()),
+                                                    std::min(*height, desktop.height())));
         }
+        place.moveTopLeft(QPoint(std::clamp(*x, -kFarAway, kFarAway), std::clamp(*y, -kFarAway, kFarAway)));
         if (window.isWindow()) {
             place = ontoScreen(place);
         }

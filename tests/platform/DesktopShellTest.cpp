@@ -73,6 +73,18 @@ TEST_F(DesktopShellFiles, ARelativeProgramIsFoundInTheGivenDirectory) {
     EXPECT_EQ(waitForArgs(), "relative|");
 }
 
+// A program in the current directory (where the launcher puts a task's directory) named like one on
+// PATH: the one found here is the one that starts.
+TEST_F(DesktopShellFiles, AProgramFoundInTheCurrentDirectoryIsTheOneStarted) {
+    std::filesystem::copy_file(program_, dir_ / "my programs" / "true");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir_ / "my programs");
+    const int result = shell_.execute({"open", "true", "mine", "", 1});
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(result, DesktopShell::kStarted);
+    EXPECT_EQ(waitForArgs(), "mine|");
+}
+
 TEST(PosixProcessesTest, FollowsAProcessToItsExitCode) {
     PosixProcesses processes;
     const ProcessHandle sleeper = processes.start({"sleep 0.2", "", 0, 1});

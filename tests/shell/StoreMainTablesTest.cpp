@@ -25,10 +25,10 @@ protected:
 
     const std::vector<const store::TableDef*> frameTables_ = {
         &store::clipboardTable(), &store::configurationTable(), &store::scheduleTable(), &store::scriptingTable(),
-        &store::windowLookupTable()};
+        &store::windowLookupTable(), &store::holidaysTable()};
 };
 
-TEST_F(FrameOnStoreTest, AFreshDirectoryGetsItsDataFileAndTheFrameHoldsItsFiveTables) {
+TEST_F(FrameOnStoreTest, AFreshDirectoryGetsItsDataFileAndTheFrameHoldsItsTables) {
     MainFrame frame(clock_, ui_, tables_);
     ASSERT_TRUE(frame.open());
     EXPECT_TRUE(std::filesystem::exists(dir_ / store::kMainDataFile));

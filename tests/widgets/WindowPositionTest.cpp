@@ -104,6 +104,10 @@ TEST_F(WindowPositionTest, WithoutASavedPlaceTheWindowStaysAsItIs) {
 
 TEST_F(WindowPositionTest, SavedPlacesAreTakenAsFarAsTheyMakeSense) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect desktop;
+    for (const QScreen* each : QGuiApplication::screens()) {
+        desktop |= each->availableGeometry();
+    }
     struct Case {
         const char* name;
         std::string positions;
@@ -124,6 +128,12 @@ TEST_F(WindowPositionTest, SavedPlacesAreTakenAsFarAsTheyMakeSense) {
         {"a place on no screen moves onto the primary screen",
          "[S]\nXPosit=-5000\nYPosit=9000\nWidth=300\nHeight=200\n", false,
          QRect(screen.topLeft(), QSize(300, 200))},
+        {"a size beyond the screens is cut to them", "[S]\nXPosit=60\nYPosit=70\nWidth=100000\nHeight=100000\n",
+         false, QRect(60, 70, desktop.width(), desktop.height())},
+        {"the largest size there is", "[S]\nXPosit=60\nYPosit=70\nWidth=2147483647\nHeight=2147483647\n", false,
+         QRect(60, 70, desktop.width(), desktop.height())},
+        {"the farthest place there is", "[S]\nXPosit=2147483647\nYPosit=-2147483648\nWidth=300\nHeight=200\n",
+         false, QRect(screen.topLeft(), QSize(300, 200))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -50,7 +50,8 @@ TEST(ReminderOnDesktop, ADueMessageOpensARealWindowThatAltSSnoozes) {
     store::Database database(dir.path());
     store::StandardWarnings warnings(ui);
     store::FileAccess access(database, warnings);
-    for (const store::TableDef* def : {&store::scheduleTable(), &store::scriptingTable(), &store::todoTable()}) {
+    for (const store::TableDef* def :
+         {&store::scheduleTable(), &store::scriptingTable(), &store::holidaysTable(), &store::todoTable()}) {
         ASSERT_TRUE(access.openTable(*def));
     }
     engine::Recurrence recurrence(database.table(store::scheduleTable()), database.table(store::holidaysTable()), ui,

@@ -4,6 +4,9 @@ namespace agendix::platform {
 
 MessageButton ScriptedUserInterface::message(const MessageRequest& request) {
     shown_.push_back(request);
+    if (whileShown) {
+        whileShown(request);
+    }
     if (answers_.empty()) {
         return request.defaultButton;
     }

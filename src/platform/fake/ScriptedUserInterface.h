@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ class ScriptedUserInterface final : public UserInterface {
 public:
     void answer(MessageButton button) { answers_.push_back(button); }
     void answerFile(std::optional<std::string> file) { files_.push_back(std::move(file)); }
+    // Runs while a message is open, before it is answered: what other stations or windows do
+    // while the user reads it.
+    std::function<void(const MessageRequest&)> whileShown;
 
     MessageButton message(const MessageRequest& request) override;
     std::optional<std::string> chooseFile(const FileDialogRequest& request) override;
