@@ -86,7 +86,6 @@ runs() { wc -l <"$work/runs.log" | tr -d ' '; }
 distinct() { sort -u "$work/runs.log" | wc -l | tr -d ' '; }
 report() { "$probe" report "$work/data"; }
 field() { report | tr ' ' '\n' | sed -n "s/^$1=//p"; }
-logged() { grep -c "$1" "$work/data/RO97Vovo.DAR" 2>/dev/null || echo 0; }
 
 wait_until_done() {  # seconds: until nothing is due any more
   local deadline=$((SECONDS + $1))
@@ -112,25 +111,51 @@ two_stations() {
   check two "integrity" "$(field integrity)" ok
 }
 
+shown() { xdotool search --name "$1" 2>/dev/null | wc -l | tr -d ' '; }
+
+as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+
 read_only() {
-  echo "read-only data file"
+  echo "read-only data file: nothing runs, one message however often the tick tries"
   fresh daily 0 1 1 25
   # A first start, writable, makes the tables the program keeps beside Schedule.
   station; local first=$station_pid
   sleep 6
   stop "$first"
   chmod 777 "$work/data" "$XDG_CONFIG_HOME"
-  chmod 644 "$work/data/Ag97.TPS"
-  touch "$work/data/RO97Vovo.DAR" && chmod 666 "$work/data/RO97Vovo.DAR"  # the check reads the log
-  station setpriv --reuid=65534 --regid=65534 --clear-groups; local a=$station_pid
-  sleep 35  # the task falls due meanwhile
+  chmod 644 "$work/data/Ag97.TPS"  # root's: the station, run as nobody, cannot write it
+  station "${as_nobody[@]}"; local a=$station_pid
+  answer "Error writing configuration"  # start-up cannot write the version either
+  sleep 35  # the task falls due meanwhile, and the tick tries again at growing intervals
+  answer "Error writing configuration"
   check readonly "runs while read-only" "$(runs)" 0
-  check readonly "'Task not performed' in the event log" "$(logged 'Task not performed')" 1
-  chmod 666 "$work/data/Ag97.TPS"
+  check readonly "'Schedule Not Written' messages open" "$(shown 'Schedule Not Written')" 1
   answer "Schedule Not Written"
-  sleep 12
-  check readonly "runs once writable" "$(runs)" 1
-  check readonly "history records" "$(field history)" 1
+  sleep 30
+  check readonly "'Schedule Not Written' shown again" "$(shown 'Schedule Not Written')" 0
+  check readonly "runs" "$(runs)" 0
+  check readonly "history records" "$(field history)" 0
+  check readonly "the program still running" "$(kill -0 "$a" 2>/dev/null && echo yes || echo no)" yes
+  stop "$a"
+
+  echo "a data directory that cannot be written (no journal): nothing runs; once it can, one run"
+  fresh daily 0 1 1 25
+  station; first=$station_pid
+  sleep 6
+  stop "$first"
+  chmod 755 "$work/data"  # root's: nobody cannot make the journal beside the file
+  chmod 666 "$work/data/Ag97.TPS" "$work/data"/*.INI 2>/dev/null
+  chmod 777 "$XDG_CONFIG_HOME"
+  station "${as_nobody[@]}"; a=$station_pid
+  sleep 35
+  answer "Error writing configuration"
+  check "read-only directory" "runs while it cannot be written" "$(runs)" 0
+  check "read-only directory" "'Schedule Not Written' messages open" "$(shown 'Schedule Not Written')" 1
+  chmod 777 "$work/data"
+  answer "Schedule Not Written"
+  sleep 60  # the next try comes at most a minute later at this point
+  check "read-only directory" "runs once writable" "$(runs)" 1
+  check "read-only directory" "history records" "$(field history)" 1
   stop "$a"
 }
 
