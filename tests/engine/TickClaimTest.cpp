@@ -14,6 +14,7 @@
 #include "platform/fake/FakeSound.h"
 #include "platform/fake/ScriptedUserInterface.h"
 #include "store/DataDictionary.h"
+#include "store/DataFile.h"
 #include "store/StandardDate.h"
 #include "store/Table.h"
 #include "store/Text.h"
@@ -44,7 +45,9 @@ struct Station {
         }
     }
 
-    store::Table<Schedule> schedule() { return store::Table<Schedule>(access.table(store::scheduleTable())); }
+    store::Table<Schedule> schedule() {
+        return store::Table<Schedule>(access.table(store::scheduleTable()));
+    }
     Schedule task(std::int32_t id) {
         auto table = schedule();
         Schedule found;
@@ -81,22 +84,25 @@ struct Station {
                                  log.push_back(std::string(l) + ": " + std::string(d));
                              },
                              [](std::int32_t, std::uint32_t) {}};
-    Recurrence recurrence{database.table(store::scheduleTable()), database.table(store::holidaysTable()), ui, clock};
+    Recurrence recurrence{database.table(store::scheduleTable()),
+                          database.table(store::holidaysTable()), ui, clock};
     agendix::testing::QuietFrame frame;
     CountingReminders reminders;
     agendix::testing::NoScripts scripts;
     store::SettingValues settings;
-    SchedulerTick tick{SchedulerTick::Ports{access, recurrence, launcher, reminders, scripts, frame, clock, ui, sound,
-                                            [this](std::string_view l, std::string_view d) {
-                                                log.push_back(std::string(l) + ": " + std::string(d));
-                                            }},
-                       settings, "Agendix 98"};
+    SchedulerTick tick{
+        SchedulerTick::Ports{access, recurrence, launcher, reminders, scripts, frame, clock, ui,
+                             sound,
+                             [this](std::string_view l, std::string_view d) {
+                                 log.push_back(std::string(l) + ": " + std::string(d));
+                             }},
+        settings, "Agendix 98"};
 };
 
 class TickClaimTest : public ::testing::Test {
-protected:
-    Schedule addTask(const std::string& description, const std::string& type, std::int32_t date, std::int32_t time,
-                     const std::string& scheduleType = "Once") {
+  protected:
+    Schedule addTask(const std::string& description, const std::string& type, std::int32_t date,
+                     std::int32_t time, const std::string& scheduleType = "Once") {
         Schedule task;
         task.Description = description;
         task.TaskType = type;
@@ -106,12 +112,15 @@ protected:
         task.Message = "Message of " + description;
         task.Command = type == "Display Message" ? "" : "/usr/bin/true " + description;
         if (scheduleType == "Day of Week") {
-            task.Sunday = task.Monday = task.Tuesday = task.Wednesday = task.Thursday = task.Friday = task.Saturday = 1;
+            task.Sunday = task.Monday = task.Tuesday = task.Wednesday = task.Thursday =
+                task.Friday = task.Saturday = 1;
         }
         EXPECT_TRUE(a_.recurrence.addScheduleCopy(task).ok());
         return task;
     }
-    void update(Station& station, Schedule& task) { ASSERT_TRUE(station.schedule().put(task).ok()); }
+    void update(Station& station, Schedule& task) {
+        ASSERT_TRUE(station.schedule().put(task).ok());
+    }
 
     std::vector<Schedule> history(Station& station) {
         auto schedule = station.schedule();
@@ -140,11 +149,12 @@ TEST_F(TickClaimTest, TwoStationsTickingTogetherPerformEachOccurrenceOnce) {
     constexpr int kRecurring = 40;
     for (int i = 0; i < kOnce; ++i) {
         // Bursts of eight due at one moment, the moments a minute apart, all before now.
-        addTask("once-" + std::to_string(i), i % 3 == 0 ? "Both" : "Run Program", makeDate(3, 1, 2026),
-                makeTime(8, i / 8));
+        addTask("once-" + std::to_string(i), i % 3 == 0 ? "Both" : "Run Program",
+                makeDate(3, 1, 2026), makeTime(8, i / 8));
     }
     for (int i = 0; i < kRecurring; ++i) {
-        addTask("daily-" + std::to_string(i), "Run Program", makeDate(3, 1, 2026), makeTime(9, 59), "Day of Week");
+        addTask("daily-" + std::to_string(i), "Run Program", makeDate(3, 1, 2026), makeTime(9, 59),
+                "Day of Week");
     }
     auto run = [](Station& station) {
         for (int idle = 0; idle < 3;) {
@@ -170,7 +180,8 @@ TEST_F(TickClaimTest, TwoStationsTickingTogetherPerformEachOccurrenceOnce) {
     for (const auto& [task, count] : runs) {
         EXPECT_EQ(count, 1) << task;
     }
-    EXPECT_EQ(a_.reminders.shown.size() + b_.reminders.shown.size(), static_cast<std::size_t>((kOnce + 2) / 3));
+    EXPECT_EQ(a_.reminders.shown.size() + b_.reminders.shown.size(),
+              static_cast<std::size_t>((kOnce + 2) / 3));
     const auto records = history(a_);
     EXPECT_EQ(records.size(), static_cast<std::size_t>(kOnce + kRecurring));
     std::map<std::string, int> recorded;
@@ -204,7 +215,8 @@ TEST_F(TickClaimTest, AnOccurrenceConfirmedOnTwoStationsAtOnceIsPerformedByTheFi
         a_.access.table(store::scheduleTable()).empty();
         a_.shell.requests.clear();
         b_.shell.requests.clear();
-        Schedule task = addTask("Sync", "Run Program", makeDate(3, 1, 2026), makeTime(10, 0), "Day of Week");
+        Schedule task =
+            addTask("Sync", "Run Program", makeDate(3, 1, 2026), makeTime(10, 0), "Day of Week");
         task.UserSkip = 1;
         update(a_, task);
         a_.ui.answer(c.first);
@@ -230,7 +242,8 @@ TEST_F(TickClaimTest, AnOccurrenceConfirmedOnTwoStationsAtOnceIsPerformedByTheFi
 // Another station edits the task while "Confirm Task" is open. The edit stays; the occurrence is
 // asked for again and performed as edited.
 TEST_F(TickClaimTest, AnEditByAnotherStationDuringConfirmTaskSurvives) {
-    Schedule task = addTask("Old name", "Both", makeDate(3, 1, 2026), makeTime(10, 0), "Day of Week");
+    Schedule task =
+        addTask("Old name", "Both", makeDate(3, 1, 2026), makeTime(10, 0), "Day of Week");
     task.UserSkip = 1;
     update(a_, task);
     a_.ui.whileShown = [&](const platform::MessageRequest&) {
@@ -284,7 +297,9 @@ TEST_F(TickClaimTest, AWriteTheFileRefusesPerformsNothingSaysSoOnceAndIsRetriedL
     EXPECT_EQ(a_.captions(), (std::vector<std::string>{"Confirm Task", "Schedule Not Written"}))
         << "asked once, told once";
     EXPECT_EQ(std::count_if(a_.log.begin(), a_.log.end(),
-                            [](const std::string& line) { return line.rfind("Task not performed: Backup", 0) == 0; }),
+                            [](const std::string& line) {
+                                return line.rfind("Task not performed: Backup", 0) == 0;
+                            }),
               1);
     // Tries at 10:00:00 (retry after 5 s), 10:00:05 (10 s), 10:00:15 (20 s): the next at 10:00:35.
     a_.readOnly(false);
@@ -317,6 +332,61 @@ TEST_F(TickClaimTest, AWriteTheFileRefusesPerformsNothingSaysSoOnceAndIsRetriedL
     EXPECT_EQ(a_.ui.shown().size(), 3u);
     a_.readOnly(false);
     (void)later;
+}
+
+// Another station holds the file longer than the lock time-out just as a task falls due: nothing
+// runs, the program goes on, and a later tick after the lock is gone performs the occurrence once,
+// with one history record. A station that is writing lets the task be read, so the claim is what
+// times out and the user is told; a station holding the file exclusively stops the read itself,
+// and the tick just finds nothing to do until the lock is gone.
+TEST(TickClaimLockTest, ALockHeldPastTheTimeOutDelaysTheOccurrenceAndPerformsItOnce) {
+    struct Case {
+        const char* name;
+        bool exclusive;
+        std::vector<std::string> captions;
+    };
+    for (const Case& c : {Case{"another station writing", false, {"Schedule Not Written"}},
+                          Case{"another station holding the file exclusively", true, {}}}) {
+        SCOPED_TRACE(c.name);
+        agendix::testing::TempDir dir;
+        const std::int32_t today = makeDate(3, 1, 2026);
+        platform::FakeClock clock{today, makeTime(10, 0)};
+        Station a{dir.path(), clock};
+        Station b{dir.path(), clock};
+        Schedule task;
+        task.Description = "Backup";
+        task.TaskType = "Run Program";
+        task.ScheduleType = "Day of Week";
+        task.Sunday = task.Monday = task.Tuesday = task.Wednesday = task.Thursday = task.Friday =
+            task.Saturday = 1;
+        task.Date = today;
+        task.Time = makeTime(10, 0);
+        task.Command = "/usr/bin/true";
+        ASSERT_TRUE(a.recurrence.addScheduleCopy(task).ok());
+
+        store::DataFile& other = *b.access.table(store::scheduleTable()).file();
+        ASSERT_TRUE(other.begin(c.exclusive).ok());
+        a.tick.tick();  // waits the lock time-out out
+        EXPECT_TRUE(a.shell.requests.empty());
+        EXPECT_EQ(a.captions(), c.captions);
+        ASSERT_TRUE(other.commit().ok());
+
+        for (int second = 1; second <= 10; ++second) {
+            clock.set(today, makeTime(10, 0, second));
+            a.tick.tick();
+            b.tick.tick();
+        }
+        EXPECT_EQ(a.shell.requests.size() + b.shell.requests.size(), 1u);
+        EXPECT_EQ(a.task(task.ID).Date, today + 1);
+        EXPECT_EQ(a.captions(), c.captions) << "told at most once";
+        auto schedule = a.schedule();
+        schedule.setKey("KeyID");
+        int history = 0;
+        for (Schedule record; schedule.next(record).ok();) {
+            history += record.Completed != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(history, 1);
+    }
 }
 
 // An advance warning is marked as given before it shows: a station ticking while another shows it
