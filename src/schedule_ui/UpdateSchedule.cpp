@@ -418,7 +418,7 @@ QWidget* UpdateSchedule::buildWhenTab() {
     connect(buttons_.at("Advance Warning ..."), &QPushButton::clicked, this,
             [this] { pickWarningDate(); });
     entryNames_ = {{date_, "Next Date to Perform Task"},
-                   {time_, "Time"},
+                   {time_, "Next Time to Perform Task"},
                    {warnDate_, "Advance Warning Date"},
                    {warnTime_, "Advance Warning Time"}};
     for (QLineEdit* entry : {date_, time_, warnDate_, warnTime_}) {
