@@ -2,13 +2,14 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <climits>
@@ -59,15 +60,6 @@ QIcon drawIcon(TaskState state) {
 
 bool isProgramTask(const Schedule& task) {
     return !task.TaskType.empty() && (task.TaskType.front() == 'R' || task.TaskType.front() == 'B');
-}
-
-QDate toQDate(std::int32_t date) {
-    const store::CalendarDate parts = store::calendarDate(date);
-    return QDate(parts.year, parts.month, parts.day);
-}
-
-std::int32_t fromQDate(QDate date) {
-    return store::makeDate(date.month(), date.day(), date.year());
 }
 
 }  // namespace
@@ -134,21 +126,39 @@ BrowseSchedule::BrowseSchedule(ScheduleBrowserPorts ports, QWidget* parent)
     forms_ = std::make_unique<TaskFormSession>(ports_.form, *this, *list_, *rows_);
 
     // The view's own tools: the day of the day view, the category of the category view.
+    // One page of tools per view, all as high as the highest, so the tabs below stay where
+    // they are when the view changes.
+    tools_ = new QStackedWidget(this);
+    auto toolPage = [this] {
+        auto* page = new QWidget(tools_);
+        auto* row = new QHBoxLayout(page);
+        row->setContentsMargins(0, 0, 0, 0);
+        tools_->addWidget(page);
+        return row;
+    };
+    QHBoxLayout* dayTools = toolPage();
+    toolPage();  // "All by Date" has no tools of its own
+    QHBoxLayout* categoryTools = toolPage();
+    QHBoxLayout* searchTools = toolPage();
     pickDayButton_ = new QPushButton(QStringLiteral("&Pick Day"), this);
-    dayEntry_ = new QDateEdit(toQDate(selectedDay_), this);
-    dayEntry_->setCalendarPopup(true);
+    pickDayButton_->setToolTip(QStringLiteral("Choose the day to show from a calendar"));
+    dayEntry_ = new QLineEdit(this);
+    dayEntry_->setAccessibleName(QStringLiteral("Day"));
+    dayEntry_->setToolTip(QStringLiteral("The day shown; type another and press Enter"));
+    dayEntry_->setMaxLength(30);
     categoryChoice_ = new QComboBox(this);
     categoryChoice_->setEditable(true);
     categoryChoice_->setToolTip(QStringLiteral("Choose the category to show"));
     searchButton_ = new QPushButton(QStringLiteral("&Search..."), this);
     searchButton_->setToolTip(QStringLiteral("Search the Schedule"));
     searchButton_->setEnabled(bool(ports_.search));
-    auto* tools = new QHBoxLayout;
-    tools->addWidget(pickDayButton_);
-    tools->addWidget(dayEntry_);
-    tools->addWidget(categoryChoice_, 1);
-    tools->addWidget(searchButton_);
-    tools->addStretch();
+    dayTools->addWidget(pickDayButton_);
+    dayTools->addWidget(dayEntry_);
+    dayTools->addStretch();
+    categoryTools->addWidget(categoryChoice_, 1);
+    categoryTools->addStretch();
+    searchTools->addWidget(searchButton_);
+    searchTools->addStretch();
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(addButton(QStringLiteral("&Add"), QStringLiteral("Add a new task (tabbed)"),
@@ -176,7 +186,7 @@ BrowseSchedule::BrowseSchedule(ScheduleBrowserPorts ports, QWidget* parent)
     buttons->addWidget(closeButton);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(tools);
+    layout->addWidget(tools_);
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
 
@@ -219,11 +229,7 @@ BrowseSchedule::BrowseSchedule(ScheduleBrowserPorts ports, QWidget* parent)
     connect(list_, &widgets::BrowseList::editRequested, this, [this] { button("&Edit")->click(); });
     connect(list_, &widgets::BrowseList::currentMoved, this, [this] {
         updateButtons();
-        const bool dayView = view() == DayView;
-        pickDayButton_->setVisible(dayView);
-        dayEntry_->setVisible(dayView);
-        categoryChoice_->setVisible(view() == ByCategory);
-        searchButton_->setVisible(view() == Selected);
+        tools_->setCurrentIndex(view());
     });
     // The search tags the tasks of the "Selected" view; the list keeps its task when it still
     // passes.
@@ -242,9 +248,9 @@ BrowseSchedule::BrowseSchedule(ScheduleBrowserPorts ports, QWidget* parent)
             pickDay(day);
         }
     });
-    connect(dayEntry_, &QDateEdit::dateChanged, this, [this](QDate date) {
-        if (date.isValid() && fromQDate(date) != selectedDay_) {
-            pickDay(fromQDate(date));
+    connect(dayEntry_, &QLineEdit::editingFinished, this, [this] {
+        if (dayEntry_->isModified() && !refusingDay_) {
+            acceptDayEntry();
         }
     });
     connect(categoryChoice_, &QComboBox::textActivated, this,
@@ -278,6 +284,11 @@ BrowseSchedule::~BrowseSchedule() {
     if (browserId_ != 0 && ports_.removeBrowser) {
         ports_.removeBrowser(browserId_);
     }
+    // The list reads its headings and rows from rows_ until it is gone; a window destroyed while
+    // shown hides it (and its heading asks again) only after the members are gone.
+    forms_.reset();
+    delete list_;
+    list_ = nullptr;
 }
 
 QWidget* BrowseSchedule::windowFrame() {
@@ -373,7 +384,8 @@ std::vector<widgets::BrowseOrder<Schedule>> BrowseSchedule::orders() {
 std::vector<widgets::BrowseColumn<Schedule>> BrowseSchedule::columns() {
     std::vector<widgets::BrowseColumn<Schedule>> list{
         {QString(), 2, nullptr,
-         [](const Schedule& task) { return QVariant(taskStateIcon(taskState(task))); }}};
+         [](const Schedule& task) { return QVariant(taskStateIcon(taskState(task))); }, nullptr,
+         QStringLiteral("State: done, skip next time, disabled or still to do")}};
     for (const char* title :
          {"Date", "Time", "Category", "Description", "Task Type", "Schedule Type"}) {
         list.push_back(scheduleColumn(title, ports_.settings));
@@ -384,8 +396,31 @@ std::vector<widgets::BrowseColumn<Schedule>> BrowseSchedule::columns() {
 void BrowseSchedule::updateDayCaption() {
     list_->tabs()->setTabText(DayView,
                               QString::fromStdString(ports_.settings.formatDate(selectedDay_)));
-    const QSignalBlocker blocker(dayEntry_);
-    dayEntry_->setDate(toQDate(selectedDay_));
+    dayEntry_->setText(QString::fromStdString(store::formatDate(
+        store::entryDatePicture(ports_.settings.values().dateFormat), selectedDay_, {})));
+    dayEntry_->setModified(false);
+}
+
+void BrowseSchedule::acceptDayEntry() {
+    const std::string picture = store::entryDatePicture(ports_.settings.values().dateFormat);
+    const std::string typed = dayEntry_->text().trimmed().toStdString();
+    if (const auto day = store::parseEnteredDate(picture, typed)) {
+        dayEntry_->setModified(false);
+        if (*day != selectedDay_) {
+            pickDay(*day);
+        } else {
+            updateDayCaption();
+        }
+        return;
+    }
+    refusingDay_ = true;
+    ports_.ui.message(
+        {"\"" + typed + "\" is not a date for the Day to show. Type the date as " +
+             store::formatDate(picture, store::makeDate(12, 31, 2026), {}) + " or as 2026-12-31.",
+         "Invalid Date", platform::MessageIcon::Exclamation, platform::Ok, platform::Ok});
+    refusingDay_ = false;
+    dayEntry_->setFocus(Qt::OtherFocusReason);
+    dayEntry_->selectAll();
 }
 
 void BrowseSchedule::updateButtons() {

@@ -24,8 +24,9 @@
 #include "widgets/PagedList.h"
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
+class QLineEdit;
+class QStackedWidget;
 class QMdiArea;
 class QPushButton;
 
@@ -101,6 +102,7 @@ class BrowseSchedule final : public QWidget, public widgets::ListNavigation {
     void refresh() { list_->reload(); }
 
     QPushButton* button(const QString& caption) const;
+    QLineEdit* dayEntry() const { return dayEntry_; }
 
     // While a task form is open the buttons move the form along the list.
     void navigate(widgets::Navigation navigation) override;
@@ -122,6 +124,8 @@ class BrowseSchedule final : public QWidget, public widgets::ListNavigation {
     std::vector<widgets::BrowseColumn<store::Schedule>> columns();
     bool passesActiveOnly(const store::Schedule& task) const;
     void updateDayCaption();
+    // The day typed beside "&Pick Day"; a text that is no date is refused with the form wanted.
+    void acceptDayEntry();
     void updateButtons();
     // The highlighted task as stored now, watched; nothing when the list is empty or the task
     // has gone (the list is then read again).
@@ -137,7 +141,8 @@ class BrowseSchedule final : public QWidget, public widgets::ListNavigation {
     std::unique_ptr<TaskFormSession> forms_;
     std::vector<QPushButton*> buttons_;
     QPushButton* pickDayButton_ = nullptr;
-    QDateEdit* dayEntry_ = nullptr;
+    QLineEdit* dayEntry_ = nullptr;
+    QStackedWidget* tools_ = nullptr;
     QComboBox* categoryChoice_ = nullptr;
     QPushButton* searchButton_ = nullptr;
     QTimer timer_{this};
@@ -147,6 +152,7 @@ class BrowseSchedule final : public QWidget, public widgets::ListNavigation {
     bool activeOnly_ = false;
     int browserId_ = 0;
     bool saved_ = false;
+    bool refusingDay_ = false;
 };
 
 // Opens a schedule list in the frame's window area, where it was last closed.

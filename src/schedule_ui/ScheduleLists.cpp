@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "store/DataDictionary.h"
 #include "store/Picture.h"
@@ -46,20 +47,24 @@ widgets::BrowseColumn<Schedule> scheduleColumn(const QString& title,
         return c ? QVariant(*c) : QVariant();
     };
     if (title == "Date") {
-        return {title, 13,
+        // Wide enough for the longest date of the chosen picture: the longest month and day
+        // names fall in September, on a Wednesday.
+        const int longest =
+            static_cast<int>(text(settings.formatDate(store::makeDate(9, 30, 2026))).size());
+        return {title, std::max(10, longest + 3),
                 [&settings](const Schedule& task) { return text(settings.formatDate(task.Date)); },
                 nullptr, colour};
     }
     if (title == "Time") {
-        return {title, 8,
+        return {title, 9,
                 [](const Schedule& task) { return text(store::formatTime("t3", task.Time, {})); },
                 nullptr, colour};
     }
     if (title == "Category") {
-        return {title, 14, [](const Schedule& task) { return text(task.Category); }};
+        return {title, 20, [](const Schedule& task) { return text(task.Category); }};
     }
     if (title == "Task Type") {
-        return {title, 14, [](const Schedule& task) { return text(task.TaskType); }};
+        return {title, 17, [](const Schedule& task) { return text(task.TaskType); }};
     }
     if (title == "Schedule Type") {
         return {title, 14, [](const Schedule& task) { return text(task.ScheduleType); }};

@@ -71,9 +71,9 @@ struct FlagBox {
     const char* tip;
 };
 constexpr FlagBox kAdvancedFlags[] = {
-    {"&Warn if not run on specified date", &Schedule::Warn, nullptr},
+    {"Warn if &not run on specified date", &Schedule::Warn, nullptr},
     {"&Skip if not run at specified time (+/- 10 minutes)", &Schedule::SkipIfMissed, nullptr},
-    {"&Before performing task, give option to skip", &Schedule::UserSkip, nullptr},
+    {"Be&fore performing task, give option to skip", &Schedule::UserSkip, nullptr},
     {"&Disable", &Schedule::Disabled, "Do not perform this task"},
     {"No &History", &Schedule::NoHistory, "Do not show history (remove when completed)"},
 };
@@ -177,7 +177,10 @@ void UpdateSchedule::build() {
     layout->addLayout(row);
     connect(ok, &QPushButton::clicked, this, [this] { this->ok(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(640, 480);
+    // Built with every control shown: the form is at once as large as its fullest state, so a
+    // schedule type that shows more controls never widens it.
+    setMinimumSize(minimumSizeHint());
+    resize(minimumSize().expandedTo(QSize(640, 480)));
 }
 
 QWidget* UpdateSchedule::buildTaskTab() {
@@ -205,7 +208,7 @@ QWidget* UpdateSchedule::buildTaskTab() {
     category_ = new QComboBox(page);
     category_->setMinimumContentsLength(20);
     category_->setToolTip(QStringLiteral("Category"));
-    auto* categoryPrompt = new QLabel(QStringLiteral("&Category:"), page);
+    auto* categoryPrompt = new QLabel(QStringLiteral("Cate&gory:"), page);
     categoryPrompt->setBuddy(category_);
     form->addRow(categoryPrompt, category_);
     auto* description = makeEntry(page, 40, "Description or Title of Task");
@@ -281,7 +284,7 @@ QWidget* UpdateSchedule::buildWhenTab() {
     auto* layout = new QVBoxLayout(page);
     auto* top = new QHBoxLayout;
 
-    auto* typeGroup = new QGroupBox(QStringLiteral("Schedule &Type"), page);
+    auto* typeGroup = new QGroupBox(QStringLiteral("Schedule T&ype"), page);
     typeGroup->setToolTip(QStringLiteral("Type of scheduling"));
     auto* typeLayout = new QVBoxLayout(typeGroup);
     auto* types = new QButtonGroup(page);
@@ -302,22 +305,28 @@ QWidget* UpdateSchedule::buildWhenTab() {
     auto* right = new QVBoxLayout;
     auto* everyGroup = new QGroupBox(QStringLiteral("&Every..."), page);
     everyGroup_ = everyGroup;
-    auto* everyLayout = new QGridLayout(everyGroup);
-    int column = 0;
+    // The ordinals in a row of their own and the weekdays three to a row keep the group narrow
+    // enough for the form's width when all of them show ("Day of Month").
+    auto* everyLayout = new QVBoxLayout(everyGroup);
+    auto* ordinalRow = new QHBoxLayout;
     for (const char* caption : kOrdinals) {
         auto* check = new QCheckBox(QString::fromLatin1(caption), everyGroup);
-        everyLayout->addWidget(check, 0, column++);
+        ordinalRow->addWidget(check);
         boxes_[check->text()] = check;
     }
     auto* monthEnd = new QCheckBox(QStringLiteral("Month End"), everyGroup);
-    everyLayout->addWidget(monthEnd, 0, column);
+    ordinalRow->addWidget(monthEnd);
+    ordinalRow->addStretch();
+    everyLayout->addLayout(ordinalRow);
     boxes_[monthEnd->text()] = monthEnd;
     connect(monthEnd, &QCheckBox::toggled, this, [this] { applyMonthEnd(); });
+    auto* weekdayGrid = new QGridLayout;
     for (int day = 0; day < 7; ++day) {
         auto* check = new QCheckBox(QString::fromLatin1(kWeekdays[day]), everyGroup);
-        everyLayout->addWidget(check, 1 + day / 4, day % 4);
+        weekdayGrid->addWidget(check, day / 3, day % 3);
         boxes_[check->text()] = check;
     }
+    everyLayout->addLayout(weekdayGrid);
     right->addWidget(everyGroup);
 
     auto* customRow = new QHBoxLayout;
@@ -331,13 +340,15 @@ QWidget* UpdateSchedule::buildWhenTab() {
     auto* unitGroup = new QGroupBox(page);
     unitGroup->setAccessibleName(QStringLiteral("Every Type"));
     unitGroup_ = unitGroup;
-    auto* unitLayout = new QHBoxLayout(unitGroup);
+    auto* unitLayout = new QGridLayout(unitGroup);
     unitLayout->setContentsMargins(4, 2, 4, 2);
     auto* units = new QButtonGroup(page);
+    int unit = 0;
     for (const char* caption : kEveryTypes) {
         auto* option = new QRadioButton(QString::fromLatin1(caption), unitGroup);
         units->addButton(option);
-        unitLayout->addWidget(option);
+        unitLayout->addWidget(option, unit / 3, unit % 3);
+        ++unit;
         everyTypes_[option->text()] = option;
     }
     customRow->addWidget(everyPrompt_);
@@ -384,8 +395,8 @@ QWidget* UpdateSchedule::buildWhenTab() {
         grid->addWidget(tp, row, 3);
         grid->addWidget(time, row, 4);
     };
-    addDateRow(0, "&Next Date to Perform Task:", date_, "Next Date ...", "&Time:", time_,
-               "&Time:", "Next Time to Perform Task");
+    addDateRow(0, "&Next Date to Perform Task:", date_, "Next Date ...", "T&ime:", time_,
+               "T&ime:", "Next Time to Perform Task");
     QLineEdit* lastDate = nullptr;
     QLineEdit* lastTime = nullptr;
     addDateRow(1, "Date Last Performed:", lastDate, nullptr, "Time:", lastTime,
@@ -397,7 +408,7 @@ QWidget* UpdateSchedule::buildWhenTab() {
     skip->setToolTip(QStringLiteral("Skip next occurance of this task"));
     boxes_[skip->text()] = skip;
     grid->addWidget(skip, 2, 0, 1, 2);
-    addDateRow(3, "&Advance Warning Date:", warnDate_, "Advance Warning ...", "Time:", warnTime_,
+    addDateRow(3, "Advance Wa&rning Date:", warnDate_, "Advance Warning ...", "Time:", warnTime_,
                "Advance Warning Time:", "Advanced Warning Time");
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 1);
@@ -406,16 +417,25 @@ QWidget* UpdateSchedule::buildWhenTab() {
     connect(buttons_.at("Next Date ..."), &QPushButton::clicked, this, [this] { pickNextDate(); });
     connect(buttons_.at("Advance Warning ..."), &QPushButton::clicked, this,
             [this] { pickWarningDate(); });
-    connect(date_, &QLineEdit::editingFinished, this, [this] {
-        if (date_->isModified()) {
-            date_->setModified(false);
-            acceptNextDate();
-        }
-    });
-    for (QLineEdit* warn : {warnDate_, warnTime_}) {
-        connect(warn, &QLineEdit::editingFinished, this, [this, warn] {
-            if (warn->isModified()) {
-                warn->setModified(false);
+    entryNames_ = {{date_, "Next Date to Perform Task"},
+                   {time_, "Next Time to Perform Task"},
+                   {warnDate_, "Advance Warning Date"},
+                   {warnTime_, "Advance Warning Time"}};
+    for (QLineEdit* entry : {date_, time_, warnDate_, warnTime_}) {
+        connect(entry, &QLineEdit::editingFinished, this, [this, entry] {
+            if (!entry->isModified() || refusing_) {
+                return;
+            }
+            entry->setModified(false);
+            if (!entryReadsBack(entry)) {
+                return;
+            }
+            if (entry == date_) {
+                acceptNextDate();
+            } else if (entry == time_) {
+                collect();
+                time_->setText(showTime(task_.Time));
+            } else {
                 acceptAdvanceWarning();
             }
         });
@@ -515,21 +535,7 @@ QPushButton* UpdateSchedule::button(const QString& caption) const {
 // ---- Dates and times in the entries ----
 
 std::string UpdateSchedule::datePicture() const {
-    // The setting's picture when it names a whole day; the month-and-year and year-only formats
-    // cannot be typed back, so their entries use month/day/year.
-    std::string picture = ports_.settings.values().dateFormat;
-    if (!picture.empty() && picture.front() == '@') {
-        picture.erase(0, 1);
-    }
-    for (char& c : picture) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    if (picture.ends_with('b')) {
-        picture.pop_back();
-    }
-    const bool partial =
-        picture == "d13" || picture == "d14" || picture == "d15" || picture == "d16";
-    return store::isDatePicture(picture) && !partial ? picture : std::string("d2");
+    return store::entryDatePicture(ports_.settings.values().dateFormat);
 }
 
 QString UpdateSchedule::showDate(std::int32_t date) const {
@@ -539,7 +545,8 @@ QString UpdateSchedule::showTime(std::int32_t time) {
     return QString::fromStdString(store::formatTime("t3", time, {}));
 }
 
-std::int32_t UpdateSchedule::readDate(QLineEdit* entry, std::int32_t fallback) const {
+std::optional<std::int32_t> UpdateSchedule::readDate(QLineEdit* entry,
+                                                     std::int32_t fallback) const {
     const QString text = entry->text().trimmed();
     if (text == showDate(fallback)) {
         return fallback;
@@ -547,10 +554,10 @@ std::int32_t UpdateSchedule::readDate(QLineEdit* entry, std::int32_t fallback) c
     if (text.isEmpty()) {
         return store::kNoDate;
     }
-    return store::parseDate(datePicture(), text.toStdString()).value_or(fallback);
+    return store::parseEnteredDate(datePicture(), text.toStdString());
 }
 
-std::int32_t UpdateSchedule::readTime(QLineEdit* entry, std::int32_t fallback) const {
+std::optional<std::int32_t> UpdateSchedule::readTime(QLineEdit* entry, std::int32_t fallback) {
     const QString text = entry->text().trimmed();
     // Shown to the minute: an untouched entry keeps the seconds it had.
     if (text == showTime(fallback)) {
@@ -559,7 +566,52 @@ std::int32_t UpdateSchedule::readTime(QLineEdit* entry, std::int32_t fallback) c
     if (text.isEmpty()) {
         return store::kNoTime;
     }
-    return store::parseTime("t3", text.toStdString()).value_or(fallback);
+    return store::parseTime("t3", text.toStdString());
+}
+
+bool UpdateSchedule::entryReadsBack(QLineEdit* entry) {
+    const bool isDate = entry == date_ || entry == warnDate_;
+    const std::int32_t* field = entry == date_       ? &task_.Date
+                                : entry == time_     ? &task_.Time
+                                : entry == warnDate_ ? &task_.AdvanceWarnDate
+                                                     : &task_.AdvanceWarnTime;
+    if (isDate ? readDate(entry, *field).has_value() : readTime(entry, *field).has_value()) {
+        return true;
+    }
+    // The same day and time in every hint, so the two forms are easy to compare.
+    const std::int32_t sampleDate = store::makeDate(12, 31, 2026);
+    const std::int32_t sampleTime = store::makeTime(17, 30);
+    const std::string example =
+        isDate ? "Type the date as " + store::formatDate(datePicture(), sampleDate, {}) +
+                     " or as 2026-12-31."
+               : "Type the time as " + store::formatTime("t3", sampleTime, {}) + " or as 17:30.";
+    const std::string name = entryNames_.at(entry);
+    refusing_ = true;
+    ports_.ui.message({"\"" + entry->text().trimmed().toStdString() + "\" is not a " +
+                           (isDate ? "date" : "time") + " for " + name + ". " + example,
+                       isDate ? "Invalid Date" : "Invalid Time", platform::MessageIcon::Exclamation,
+                       platform::Ok, platform::Ok});
+    refusing_ = false;
+    // The entry keeps its text and the focus until it reads back.
+    tabs_->setCurrentIndex(tabIndex("&When"));
+    entry->setModified(true);
+    entry->setFocus(Qt::OtherFocusReason);
+    entry->selectAll();
+    QTimer::singleShot(0, entry, [entry] {
+        entry->setFocus(Qt::OtherFocusReason);
+        entry->selectAll();
+    });
+    return false;
+}
+
+bool UpdateSchedule::entriesReadBack() {
+    // A "None" task's hidden time shows the time it is given, which reads back.
+    for (QLineEdit* entry : {date_, time_, warnDate_, warnTime_}) {
+        if (!entryReadsBack(entry)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // ---- Opening ----
@@ -628,6 +680,9 @@ bool UpdateSchedule::begin(store::Request request, const Schedule& task) {
     fillCategories();
     display();
     widgets::restoreWindowPosition(*this, ports_.settings.positionIni(), kSection);
+    // The form opens where a task starts: what is typed at once names it.
+    tabs_->setCurrentIndex(tabIndex("&Task"));
+    entries_.at("&Description:")->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -728,11 +783,15 @@ void UpdateSchedule::collect() {
             task_.EveryType = caption.toStdString();
         }
     }
-    task_.Date = readDate(date_, task_.Date);
-    task_.Time = readTime(time_, task_.Time);
+    // An entry that does not read back leaves its field as it was; leaving the entry or OK
+    // refuses it.
+    task_.Date = readDate(date_, task_.Date).value_or(task_.Date);
+    task_.Time = readTime(time_, task_.Time).value_or(task_.Time);
     task_.SkipNextTime = boxes_.at("&Skip Next Time")->isChecked() ? 1 : 0;
-    task_.AdvanceWarnDate = readDate(warnDate_, task_.AdvanceWarnDate);
-    task_.AdvanceWarnTime = readTime(warnTime_, task_.AdvanceWarnTime);
+    task_.AdvanceWarnDate =
+        readDate(warnDate_, task_.AdvanceWarnDate).value_or(task_.AdvanceWarnDate);
+    task_.AdvanceWarnTime =
+        readTime(warnTime_, task_.AdvanceWarnTime).value_or(task_.AdvanceWarnTime);
     task_.Alarm = boxes_.at("Alarm")->isChecked() ? 1 : 0;
     task_.AlarmFile = trimRight(alarmFile_->text().toStdString());
     for (const FlagBox& flag : kAdvancedFlags) {
@@ -753,7 +812,7 @@ void UpdateSchedule::applyTaskType() {
     const std::string type = task_.TaskType;
     const bool none = type == "None";
     time_->setVisible(!none);
-    prompts_.at("&Time:")->setVisible(!none);
+    prompts_.at("T&ime:")->setVisible(!none);
     if (none) {
         task_.Time = kNoneTime;
         time_->setText(showTime(task_.Time));
@@ -978,6 +1037,9 @@ bool UpdateSchedule::ok() {
         return false;
     }
     if (request_ == store::Request::Insert || request_ == store::Request::Change) {
+        if (!entriesReadBack()) {
+            return false;
+        }
         collect();
         checkNextDate();
         if (task_.Alarm != 0) {
@@ -1025,6 +1087,9 @@ bool UpdateSchedule::save() {
             return false;
     }
     original_ = task_;
+    // Holiday exceptions look the days up in Holidays: the form is one of its users meanwhile,
+    // whoever else has it open.
+    const store::FileAccess::Use holidays = ports_.access.use(store::holidaysTable());
     const engine::ExceptionsOutcome outcome = ports_.recurrence.applyExceptions(task_, false);
     if (!outcome.error.ok()) {
         // The task itself is saved; its exception copy could not be made.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/Recurrence.h"
@@ -140,8 +141,14 @@ class UpdateSchedule final : public QDialog, public OpenTaskForm {
     void copyScript(std::int32_t fromId, std::int32_t toId);
     void finishCancel();
     bool save();
-    std::int32_t readDate(QLineEdit* entry, std::int32_t fallback) const;
-    std::int32_t readTime(QLineEdit* entry, std::int32_t fallback) const;
+    // What a date or time entry reads: the field's own value while it shows that, nothing when
+    // the text is no date or time.
+    std::optional<std::int32_t> readDate(QLineEdit* entry, std::int32_t fallback) const;
+    static std::optional<std::int32_t> readTime(QLineEdit* entry, std::int32_t fallback);
+    // False, after telling the user what the entry expects and keeping the focus on it, when
+    // it does not read back.
+    bool entryReadsBack(QLineEdit* entry);
+    bool entriesReadBack();
     QString showDate(std::int32_t date) const;
     static QString showTime(std::int32_t time);
     std::string datePicture() const;
@@ -158,6 +165,8 @@ class UpdateSchedule final : public QDialog, public OpenTaskForm {
     bool positionSaved_ = false;
     bool finished_ = false;
     bool loading_ = false;
+    bool refusing_ = false;
+    std::map<QLineEdit*, std::string> entryNames_;
     TaskForm::Finished onFinished_;
 
     QTabWidget* tabs_ = nullptr;

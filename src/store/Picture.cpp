@@ -586,4 +586,60 @@ std::string formatDateBySetting(std::string_view dateFormat, std::int32_t date,
     return formatDate("d" + std::to_string(number), date, options);
 }
 
+std::string entryDatePicture(std::string_view dateFormat) {
+    const std::string_view code = trimBlanks(dateFormat);
+    if (readPicture(code) && readPicture(code)->kind == 'n') {
+        return "d10";
+    }
+    int number = 0;
+    for (std::size_t i = 1; i < code.size() && i < 3 && isDigit(code[i]); ++i) {
+        number = number * 10 + (code[i] - '0');
+    }
+    if (number < 1 || number > 18) {
+        number = 3;
+    }
+    if (number == 13 || number == 14) {
+        return "d2";
+    }
+    if (number == 15 || number == 16) {
+        return "d10";
+    }
+    return "d" + std::to_string(number);
+}
+
+std::optional<std::int32_t> parseEnteredDate(std::string_view picture, std::string_view text,
+                                             const PictureOptions& options) {
+    if (auto date = parseDate(picture, text, options)) {
+        return date;
+    }
+    // The ISO form: a four-digit year, then month and day, separated by "-".
+    std::string_view rest = trimBlanks(text);
+    int parts[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t minimum = i == 0 ? 4 : 1;
+        const std::size_t maximum = i == 0 ? 4 : 2;
+        std::size_t digits = 0;
+        while (digits < rest.size() && isDigit(rest[digits])) {
+            ++digits;
+        }
+        if (digits < minimum || digits > maximum) {
+            return std::nullopt;
+        }
+        for (std::size_t d = 0; d < digits; ++d) {
+            parts[i] = parts[i] * 10 + (rest[d] - '0');
+        }
+        rest.remove_prefix(digits);
+        if (i < 2) {
+            if (rest.empty() || rest.front() != '-') {
+                return std::nullopt;
+            }
+            rest.remove_prefix(1);
+        }
+    }
+    if (!rest.empty()) {
+        return std::nullopt;
+    }
+    return validDate(parts[0], parts[1], parts[2]);
+}
+
 }  // namespace agendix::store

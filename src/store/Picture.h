@@ -60,6 +60,17 @@ bool isTimePicture(std::string_view picture);
 std::string formatDateBySetting(std::string_view dateFormat, std::int32_t date,
                                 const PictureOptions& options = {});
 
+// The picture of a date entry under the "DateFormat" setting: the picture the setting shows
+// dates in (see formatDateBySetting) when it names a whole day. The month-and-year and year-only
+// formats cannot be typed back, so their entries show the whole day in the same order: d2 for
+// month first, d10 for year first.
+std::string entryDatePicture(std::string_view dateFormat);
+
+// A date as a user types it into an entry: any form parseDate reads for the picture, or the ISO
+// form "2026-12-21" whatever the picture.
+std::optional<std::int32_t> parseEnteredDate(std::string_view picture, std::string_view text,
+                                             const PictureOptions& options = {});
+
 // The date formats offered for the "DateFormat" setting, in the order they are offered.
 struct DateFormatChoice {
     std::string_view shown;

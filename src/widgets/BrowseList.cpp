@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTabBar>
@@ -25,8 +26,15 @@ constexpr int kWheelRows = 3;
 }  // namespace
 
 QVariant BrowseModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+    if (orientation != Qt::Horizontal) {
+        return {};
+    }
+    if (role == Qt::DisplayRole) {
         return rows_.columnTitle(section);
+    }
+    if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
+        const QString tip = rows_.columnTip(section);
+        return tip.isEmpty() ? rows_.columnTitle(section) : tip;
     }
     return {};
 }
@@ -49,6 +57,8 @@ BrowseList::BrowseList(PagedRows& rows, QWidget* parent)
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the window's buttons; the arrows move within it.
+    view_->setTabKeyNavigation(false);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view_->verticalHeader()->hide();
@@ -59,9 +69,14 @@ BrowseList::BrowseList(PagedRows& rows, QWidget* parent)
     view_->setContextMenuPolicy(Qt::DefaultContextMenu);
     view_->installEventFilter(this);
     view_->viewport()->installEventFilter(this);
-    const int charWidth = view_->fontMetrics().averageCharWidth();
+    // A column is as wide as its characters in this font, and never narrower than its title.
+    const QFontMetrics metrics = view_->fontMetrics();
+    const QFontMetrics headerMetrics = view_->horizontalHeader()->fontMetrics();
+    const int charWidth = metrics.averageCharWidth();
     for (int column = 0; column < rows_.columnCount(); ++column) {
-        view_->setColumnWidth(column, rows_.columnWidth(column) * charWidth + 16);
+        const int text = std::max(rows_.columnWidth(column) * charWidth,
+                                  headerMetrics.horizontalAdvance(rows_.columnTitle(column)));
+        view_->setColumnWidth(column, text + 16);
     }
 
     scrollBar_ = new QScrollBar(Qt::Vertical, this);
@@ -85,7 +100,6 @@ BrowseList::BrowseList(PagedRows& rows, QWidget* parent)
             showPage();
         }
     });
-    connect(view_, &QTableView::doubleClicked, this, [this] { emit editRequested(); });
     connect(view_, &QTableView::pressed, this, [this](const QModelIndex& index) {
         rows_.setCurrent(index.row());
         showPage();
@@ -210,6 +224,18 @@ bool BrowseList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_ && event->type() == QEvent::KeyPress) {
         return handleKey(static_cast<QKeyEvent*>(event));
     }
+    // A double click edits the row under the mouse. The view's own doubleClicked never comes:
+    // the press already read the page again, so the second click finds another index.
+    if (watched == view_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = view_->indexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && index.isValid()) {
+            rows_.setCurrent(index.row());
+            showPage();
+            emit editRequested();
+        }
+        return true;
+    }
     if (watched == view_->viewport() && event->type() == QEvent::Wheel) {
         const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
         for (int i = 0; i < kWheelRows; ++i) {
@@ -262,10 +288,11 @@ bool BrowseList::handleKey(QKeyEvent* event) {
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (!control) {
-                return false;
+            // With or without Ctrl: the row is edited rather than the window's default button
+            // pressed.
+            if (!empty()) {
+                emit editRequested();
             }
-            emit editRequested();
             return true;
         default: {
             const QString text = event->text();

@@ -63,6 +63,9 @@ struct BrowseColumn {
     std::function<QString(const R&)> text;
     std::function<QVariant(const R&)> icon;    // a QIcon, or nothing
     std::function<QVariant(const R&)> colour;  // a QColor for the text, or nothing
+    // What the heading stands for, as its tip and for screen readers: an icon column has no
+    // title to say it.
+    QString tip;
 };
 
 // What a list window sees of its page of rows, whatever the table.
@@ -73,6 +76,7 @@ class PagedRows {
     virtual int columnCount() const = 0;
     virtual QString columnTitle(int column) const = 0;
     virtual int columnWidth(int column) const = 0;  // characters
+    virtual QString columnTip(int column) const = 0;
     virtual QVariant data(int row, int column, int role) const = 0;
 
     virtual int orderCount() const = 0;
@@ -119,6 +123,9 @@ class PagedList final : public PagedRows {
     }
     int columnWidth(int column) const override {
         return columns_.at(static_cast<std::size_t>(column)).width;
+    }
+    QString columnTip(int column) const override {
+        return columns_.at(static_cast<std::size_t>(column)).tip;
     }
     QVariant data(int row, int column, int role) const override {
         if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {

@@ -123,8 +123,8 @@ TEST_F(UpdateScheduleTest, TaskTypeDecidesTimeCommandAndMessage) {
         SCOPED_TRACE(c.type);
         auto form = openForm(Request::Change, t);
         form->taskType(c.type)->click();
-        EXPECT_EQ(!form->entry("&Time:")->isHidden(), c.time);
-        EXPECT_EQ(!form->prompt("&Time:")->isHidden(), c.time);
+        EXPECT_EQ(!form->entry("T&ime:")->isHidden(), c.time);
+        EXPECT_EQ(!form->prompt("T&ime:")->isHidden(), c.time);
         EXPECT_EQ(form->tabShown("&Command"), c.command);
         EXPECT_EQ(form->tabShown("&Message"), c.message);
         EXPECT_EQ(form->task().Time, c.timeAfter);
@@ -228,12 +228,12 @@ TEST_F(UpdateScheduleTest, AdvanceWarningAfterTheTaskIsCleared) {
         ui_ = {};
         auto form = openForm(Request::Change, t);
         form->entry("Advance Warning Time:")->setText(c.time);
-        type(form->entry("&Advance Warning Date:"), c.date);
+        type(form->entry("Advance Wa&rning Date:"), c.date);
         const Schedule now = form->task();
         if (c.cleared) {
             EXPECT_EQ(now.AdvanceWarnDate, 0);
             EXPECT_EQ(now.AdvanceWarnTime, 0);
-            EXPECT_EQ(form->entry("&Advance Warning Date:")->text(), "");
+            EXPECT_EQ(form->entry("Advance Wa&rning Date:")->text(), "");
             EXPECT_EQ(messages(),
                       std::vector<std::string>{"Advanced Warning cannot be after scheduled task."});
         } else {
@@ -584,7 +584,7 @@ TEST_F(UpdateScheduleTest, FrameNavigationMovesTheOpenFormAlongTheList) {
     EXPECT_EQ(openTaskForm()->entry("&Description:")->text(), "task 4");
 
     // An entry OK refuses keeps the form open where it is.
-    openTaskForm()->entry("&Advance Warning Date:")->setText("03/17/26");
+    openTaskForm()->entry("Advance Wa&rning Date:")->setText("03/17/26");
     press(widgets::Navigation::FirstPage);
     ASSERT_NE(openTaskForm(), nullptr);
     EXPECT_EQ(openTaskForm()->entry("&Description:")->text(), "task 4");

@@ -247,6 +247,36 @@ TEST(DatePicture, TheDateFormatSettingPicksThePicture) {
     EXPECT_EQ(formatDateBySetting("n4b", kNoDate), "");
 }
 
+// An entry shows and reads a whole day in the setting's order, and takes the ISO form too.
+TEST(DatePicture, EntriesReadThePictureAndTheIsoForm) {
+    struct Case {
+        const char* setting;
+        const char* entryPicture;
+        const char* typed;
+        std::optional<std::int32_t> read;
+    };
+    const std::int32_t dec21 = makeDate(12, 21, 2026);
+    const Case cases[] = {
+        {"d2", "d2", "12/21/2026", dec21},        {"d2", "d2", "12-21-26", dec21},
+        {"d2", "d2", "2026-12-21", dec21},        {"d2", "d2", "21/12/2026", std::nullopt},
+        {"d6", "d6", "21/12/2026", dec21},        {"d6", "d6", "2026-12-21", dec21},
+        {"d6", "d6", "12/20/2026", std::nullopt}, {"d3", "d3", "DEC 21,2026", dec21},
+        {"d3", "d3", " 2026-12-21 ", dec21},      {"d4", "d4", "December 21, 2026", dec21},
+        {"d8", "d8", "21 Dec 2026", dec21},       {"d10", "d10", "2026/12/21", dec21},
+        {"d14", "d2", "12/21/2026", dec21},       {"d16", "d10", "2026-12-21", dec21},
+        {"n4b", "d10", "2026/12/21", dec21},      {"", "d3", "2026-12-21", dec21},
+        {"d2", "d2", "abc", std::nullopt},        {"d2", "d2", "2026-13-01", std::nullopt},
+        {"d2", "d2", "2026-02-30", std::nullopt}, {"d2", "d2", "2026-12-21x", std::nullopt},
+        {"d2", "d2", "26-12-21", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + " " + c.typed);
+        const std::string picture = entryDatePicture(c.setting);
+        EXPECT_EQ(picture, c.entryPicture);
+        EXPECT_EQ(parseEnteredDate(picture, c.typed, inLocale("en_US")), c.read);
+    }
+}
+
 TEST(TimePicture, HoursAndMinutes) {
     struct Case {
         const char* picture;
