@@ -187,6 +187,13 @@ void BrowseScheduleByCategory::navigate(widgets::Navigation navigation) {
     }
 }
 
+BrowseScheduleByCategory::~BrowseScheduleByCategory() {
+    // The list reads its rows until it is gone; the rows go with the members, before the
+    // children.
+    forms_.reset();
+    delete list_;
+}
+
 void BrowseScheduleByCategory::closeEvent(QCloseEvent* event) {
     if (forms_->holdsClose()) {
         event->ignore();

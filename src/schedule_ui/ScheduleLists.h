@@ -26,6 +26,7 @@ class BrowseScheduleByCategory final : public QWidget, public widgets::ListNavig
 
     BrowseScheduleByCategory(ScheduleBrowserPorts ports, std::string category,
                              QWidget* parent = nullptr);
+    ~BrowseScheduleByCategory() override;
 
     widgets::BrowseList& list() { return *list_; }
     widgets::PagedList<store::Schedule>& rows() { return *rows_; }

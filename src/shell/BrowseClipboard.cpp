@@ -117,6 +117,12 @@ std::vector<widgets::BrowseColumn<Clipboard>> clipboardColumns() {
 
 }  // namespace
 
+BrowseClipboard::~BrowseClipboard() {
+    // The list reads its rows until it is gone; the rows go with the members, before the
+    // children.
+    delete list_;
+}
+
 BrowseClipboard::BrowseClipboard(ClipboardBrowserPorts ports, QWidget* parent)
     : QWidget(parent),
       ports_(std::move(ports)),

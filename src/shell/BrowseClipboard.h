@@ -35,6 +35,7 @@ class BrowseClipboard final : public QWidget {
     static constexpr const char* kSection = "BrowseClipboard";
 
     explicit BrowseClipboard(ClipboardBrowserPorts ports, QWidget* parent = nullptr);
+    ~BrowseClipboard() override;
 
     widgets::BrowseList* list() const { return list_; }
     QPushButton* button(const QString& caption) const;

@@ -41,7 +41,11 @@ ChooserDialog::ChooserDialog(std::unique_ptr<PagedRows> rows, ChooserSetup setup
     list_->setFocus();
 }
 
-ChooserDialog::~ChooserDialog() = default;
+ChooserDialog::~ChooserDialog() {
+    // The list reads its rows until it is gone; the rows go with the members, before the
+    // children.
+    delete list_;
+}
 
 void ChooserDialog::chooseHighlighted() {
     if (takeHighlighted()) {
