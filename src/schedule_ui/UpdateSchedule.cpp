@@ -1004,9 +1004,20 @@ bool UpdateSchedule::ok() {
 
 bool UpdateSchedule::save() {
     using store::toRow;
+    // Every OK applies the exceptions, an OK with nothing edited included: a holiday added since
+    // the last save counts from then on. On a "Once" task they only clear its exception fields,
+    // which belong to the record written here; a recurring task has them applied once it is saved,
+    // since they may write it with its exception copy.
+    const bool once = engine::scheduleKind(task_.ScheduleType) == engine::ScheduleKind::Once;
+    if (once) {
+        ports_.recurrence.applyExceptions(task_, false);
+    }
     if (request_ == store::Request::Change &&
         toRow(Schedule::fields(), task_) == toRow(Schedule::fields(), original_)) {
-        return true;  // nothing changed: nothing is written
+        if (!once) {
+            applyExceptions();  // the task as stored is the task in the form
+        }
+        return true;
     }
     task_.NetworkUser = store::cutToCharacters(ports_.settings.values().userName, 30);
     task_.LastChangeDate = ports_.clock.today();
@@ -1025,13 +1036,19 @@ bool UpdateSchedule::save() {
             return false;
     }
     original_ = task_;
+    if (!once) {
+        applyExceptions();
+    }
+    return true;
+}
+
+void UpdateSchedule::applyExceptions() {
     const engine::ExceptionsOutcome outcome = ports_.recurrence.applyExceptions(task_, false);
     if (!outcome.error.ok()) {
         // The task itself is saved; its exception copy could not be made.
         ports_.access.warnings().recordError(outcome.error);
         ports_.access.warnings().show(14);
     }
-    return true;
 }
 
 void UpdateSchedule::finishCancel() {

@@ -140,6 +140,7 @@ class UpdateSchedule final : public QDialog, public OpenTaskForm {
     void copyScript(std::int32_t fromId, std::int32_t toId);
     void finishCancel();
     bool save();
+    void applyExceptions();
     std::int32_t readDate(QLineEdit* entry, std::int32_t fallback) const;
     std::int32_t readTime(QLineEdit* entry, std::int32_t fallback) const;
     QString showDate(std::int32_t date) const;
