@@ -137,8 +137,10 @@ BrowseSchedule::BrowseSchedule(ScheduleBrowserPorts ports, QWidget* parent)
     pickDayButton_ = new QPushButton(QStringLiteral("&Pick Day"), this);
     dayEntry_ = new QDateEdit(toQDate(selectedDay_), this);
     dayEntry_->setCalendarPopup(true);
+    dayEntry_->setAccessibleName(QStringLiteral("Day"));
     categoryChoice_ = new QComboBox(this);
     categoryChoice_->setEditable(true);
+    categoryChoice_->setAccessibleName(QStringLiteral("Category"));
     categoryChoice_->setToolTip(QStringLiteral("Choose the category to show"));
     searchButton_ = new QPushButton(QStringLiteral("&Search..."), this);
     searchButton_->setToolTip(QStringLiteral("Search the Schedule"));

@@ -268,6 +268,7 @@ QWidget* UpdateSchedule::buildMessageTab() {
     auto* layout = new QVBoxLayout(page);
     message_ = new QPlainTextEdit(page);
     message_->setToolTip(QStringLiteral("Message to display"));
+    message_->setAccessibleName(QStringLiteral("Message"));  // the page has no label for it
     message_->setPlaceholderText(QStringLiteral("Enter your customized message here..."));
     message_->setStatusTip(message_->placeholderText());
     message_->setTabChangesFocus(true);
