@@ -8,6 +8,7 @@
 #include "shell/ProductInfo.h"
 #include "shell/TrayIcons.h"
 #include "store/DataDictionary.h"
+#include "widgets/AccessibleTabBar.h"
 #include "widgets/TextViewer.h"
 #include "widgets/WindowPosition.h"
 
@@ -63,6 +64,8 @@ Program::Program(std::filesystem::path directory)
               frame_.stopAction()->setEnabled(false);
           },
           [this](std::string_view label, std::string_view data) { log(label, data); }}) {
+    // Screen readers learn which tab of a list or form is selected.
+    widgets::AccessibleTabBar::install();
     ui_.setParentWindow(&frame_);
     tickFrame_.setTray(&tray_);
     tick_.clipboardCheck = [this] { clipboardSaver_.check(); };

@@ -237,7 +237,10 @@ ExceptionsOutcome Recurrence::writeWithCopy(store::Schedule& task, int direction
     copy.Date = shiftedDate(task, direction, outcome.error);
     copy.ScheduleType = std::string(kOnce);
     copy.ExceptionLink = 0;
-    copy.SkipNextTime = skipBefore;
+    // The copy is the occurrence that does take place. The task's own skip flag may be the one an
+    // earlier application of these exceptions set (the form applies them at every save): handed
+    // on, it would pass over the shifted occurrence too, and the task would run on neither day.
+    copy.SkipNextTime = 0;
     copy.position = {};
 
     const std::int32_t previousCopy = task.ExceptionLink;

@@ -54,8 +54,8 @@ class Recurrence {
     // just outside the range). Then, when the date falls on an excepted weekend day, weekday or
     // holiday ("except weekends" wins over "except weekdays", which is cleared), the recurring task
     // keeps the excepted date with SCH:SkipNextTime 1, and for the shift types "Next Day" and
-    // "Previous Day" a one-time copy of it ("Once", its own ID, SCH:SkipNextTime as the task had
-    // it) is added on the nearest day that is not excepted, the task pointing to it through
+    // "Previous Day" a one-time copy of it ("Once", its own ID, never marked to skip) is
+    // added on the nearest day that is not excepted, the task pointing to it through
     // SCH:ExceptionLink. The task and its copy are written together or not at all.
     //
     // keepPreviousCopy false (the task form): the copy a previous save made is replaced, so a task

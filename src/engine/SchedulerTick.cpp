@@ -310,6 +310,9 @@ SchedulerTick::Claim SchedulerTick::claim(const Schedule& read, Schedule& next, 
         record.Time = read.Time;
         record.AdvanceWarnDate = read.AdvanceWarnDate;
         record.AdvanceWarnTime = read.AdvanceWarnTime;
+        // The occurrence is over: its warning, given or not, is not due any more. Left pending,
+        // the next tick would warn about an occurrence already performed.
+        record.AdvanceWarned = 1;
     };
 
     next.position = current.position;

@@ -148,6 +148,7 @@ BrowseSchedule::BrowseSchedule(ScheduleBrowserPorts ports, QWidget* parent)
     dayEntry_->setMaxLength(30);
     categoryChoice_ = new QComboBox(this);
     categoryChoice_->setEditable(true);
+    categoryChoice_->setAccessibleName(QStringLiteral("Category"));
     categoryChoice_->setToolTip(QStringLiteral("Choose the category to show"));
     searchButton_ = new QPushButton(QStringLiteral("&Search..."), this);
     searchButton_->setToolTip(QStringLiteral("Search the Schedule"));

@@ -271,6 +271,7 @@ QWidget* UpdateSchedule::buildMessageTab() {
     auto* layout = new QVBoxLayout(page);
     message_ = new QPlainTextEdit(page);
     message_->setToolTip(QStringLiteral("Message to display"));
+    message_->setAccessibleName(QStringLiteral("Message"));  // the page has no label for it
     message_->setPlaceholderText(QStringLiteral("Enter your customized message here..."));
     message_->setStatusTip(message_->placeholderText());
     message_->setTabChangesFocus(true);
@@ -1066,9 +1067,20 @@ bool UpdateSchedule::ok() {
 
 bool UpdateSchedule::save() {
     using store::toRow;
+    // Every OK applies the exceptions, an OK with nothing edited included: a holiday added since
+    // the last save counts from then on. On a "Once" task they only clear its exception fields,
+    // which belong to the record written here; a recurring task has them applied once it is saved,
+    // since they may write it with its exception copy.
+    const bool once = engine::scheduleKind(task_.ScheduleType) == engine::ScheduleKind::Once;
+    if (once) {
+        ports_.recurrence.applyExceptions(task_, false);
+    }
     if (request_ == store::Request::Change &&
         toRow(Schedule::fields(), task_) == toRow(Schedule::fields(), original_)) {
-        return true;  // nothing changed: nothing is written
+        if (!once) {
+            applyExceptions();  // the task as stored is the task in the form
+        }
+        return true;
     }
     task_.NetworkUser = store::cutToCharacters(ports_.settings.values().userName, 30);
     task_.LastChangeDate = ports_.clock.today();
@@ -1087,6 +1099,13 @@ bool UpdateSchedule::save() {
             return false;
     }
     original_ = task_;
+    if (!once) {
+        applyExceptions();
+    }
+    return true;
+}
+
+void UpdateSchedule::applyExceptions() {
     // Holiday exceptions look the days up in Holidays: the form is one of its users meanwhile,
     // whoever else has it open.
     const store::FileAccess::Use holidays = ports_.access.use(store::holidaysTable());
@@ -1096,7 +1115,6 @@ bool UpdateSchedule::save() {
         ports_.access.warnings().recordError(outcome.error);
         ports_.access.warnings().show(14);
     }
-    return true;
 }
 
 void UpdateSchedule::finishCancel() {

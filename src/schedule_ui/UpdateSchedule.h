@@ -141,6 +141,7 @@ class UpdateSchedule final : public QDialog, public OpenTaskForm {
     void copyScript(std::int32_t fromId, std::int32_t toId);
     void finishCancel();
     bool save();
+    void applyExceptions();
     // What a date or time entry reads: the field's own value while it shows that, nothing when
     // the text is no date or time.
     std::optional<std::int32_t> readDate(QLineEdit* entry, std::int32_t fallback) const;

@@ -69,6 +69,8 @@ MainFrame::MainFrame(platform::Clock& clock, platform::UserInterface& ui, MainTa
                      QWidget* parent)
     : QMainWindow(parent), clock_(clock), ui_(ui), tables_(tables) {
     setObjectName(QStringLiteral("mainFrame"));
+    // A minimized window is named by its icon text: in the tray the frame keeps its title's name.
+    connect(this, &QWidget::windowTitleChanged, this, &QWidget::setWindowIconText);
     setWindowIcon(frameIcon());
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
@@ -76,6 +78,17 @@ MainFrame::MainFrame(platform::Clock& clock, platform::UserInterface& ui, MainTa
 
     buildMenus();
     buildToolbar();
+    // A screen reader names a menu by its window title, which Qt leaves blank for the menus of
+    // a menu bar, and the toolbar's overflow button by its accessible name, which has none.
+    for (QMenu* menu : findChildren<QMenu*>()) {
+        if (menu->windowTitle().isEmpty()) {
+            menu->setWindowTitle(QString(menu->title()).remove(QLatin1Char('&')));
+        }
+    }
+    for (QToolButton* button :
+         findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        button->setAccessibleName(QStringLiteral("More Tools"));
+    }
     buildStatusBar();
     connectBuiltCommands();
 

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "shell/MainFrame.h"
+#include "shell/ProductInfo.h"
 
 namespace agendix::shell {
 
@@ -154,6 +155,8 @@ void TrayIcon::modifyIcon() {
 
 std::unique_ptr<QMenu> TrayIcon::buildMenu() {
     auto menu = std::make_unique<QMenu>();
+    menu->setWindowTitle(
+        QString::fromUtf8(kProductName.data(), static_cast<qsizetype>(kProductName.size())));
     auto afterRestore = [this, menu = menu.get()](const char* caption, Command command) {
         menu->addAction(QString::fromLatin1(caption), this, [this, command] {
             takeOutOfTray();
@@ -184,6 +187,11 @@ void TrayIcon::showMenu() {
     QMenu* menu = buildMenu().release();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(QCursor::pos());
+    // Opened with its first item active: a keyboard user can act at once, and a screen reader
+    // hears of the menu through that item, since no window list holds a popup.
+    if (!menu->actions().isEmpty()) {
+        menu->setActiveAction(menu->actions().first());
+    }
 }
 
 void TrayIcon::exitProgram() {

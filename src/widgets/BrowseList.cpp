@@ -47,12 +47,14 @@ PopupEntry PopupEntry::forButton(QAbstractButton* button) {
 BrowseList::BrowseList(PagedRows& rows, QWidget* parent)
     : QWidget(parent), rows_(rows), model_(rows) {
     tabs_ = new QTabBar(this);
+    tabs_->setAccessibleName(QStringLiteral("Sort Order"));
     for (int order = 0; order < rows_.orderCount(); ++order) {
         tabs_->addTab(rows_.orderTab(order));
     }
     tabs_->setVisible(rows_.orderCount() > 1 || !rows_.orderTab(0).isEmpty());
 
     view_ = new QTableView(this);
+    view_->setAccessibleName(QStringLiteral("Records"));
     view_->setModel(&model_);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);

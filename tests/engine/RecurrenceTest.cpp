@@ -178,7 +178,7 @@ TEST_F(RecurrenceTest, ExceptionOutcomes) {
          1,
          std::nullopt,
          0},
-        {"the copy keeps the skip the task had before",
+        {"a task already marked to skip (as an earlier save leaves it) gets a copy that runs",
          Task("Day of Week", date(2026, 6, 6))
              .on({Sat})
              .exceptWeekends()
@@ -190,7 +190,7 @@ TEST_F(RecurrenceTest, ExceptionOutcomes) {
          nine,
          1,
          date(2026, 6, 8),
-         1},
+         0},
         {"a date not excepted is not written",
          Task("Day of Week", date(2026, 6, 1)).on({Mon}).exceptWeekends().shift("Next Day"),
          {},

@@ -323,6 +323,94 @@ TEST_F(TickTest, AdvanceWarningsByTaskType) {
     }
 }
 
+TEST_F(TickTest, AHistoryRecordCarriesNoPendingWarning) {
+    struct Case {
+        const char* name;
+        std::string scheduleType;
+        std::int32_t warnedAt;  // when the first tick looks, before the task's moment; 0: none
+    };
+    const Case cases[] = {
+        {"a daily task warned before it ran", "Day of Week", makeTime(9, 30)},
+        {"a once task that ran before its warning came up", "Once", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        access_.table(store::scheduleTable()).empty();
+        Schedule task = addTask("Party", "Display Message", makeDate(3, 2, 2026), makeTime(10, 0),
+                                c.scheduleType);
+        task.AdvanceWarnDate = makeDate(3, 2, 2026);
+        task.AdvanceWarnTime = makeTime(9, 0);
+        store::Table<Schedule>(access_.table(store::scheduleTable())).put(task);
+        const std::size_t before = ui_.shown().size();
+        std::size_t warnings = 0;
+        if (c.warnedAt != 0) {
+            clock_.set(makeDate(3, 2, 2026), c.warnedAt);
+            tick_.tick();
+            warnings = 1;
+            ASSERT_EQ(ui_.shown().size(), before + warnings);
+        }
+
+        clock_.set(makeDate(3, 2, 2026), makeTime(10, 0));
+        tick_.tick();  // performs the occurrence and makes its history record
+        ASSERT_EQ(reminders_.shown.size(), 1u);
+        reminders_.shown.clear();
+        clock_.set(makeDate(3, 2, 2026), makeTime(10, 0, 2));
+        tick_.tick();
+        EXPECT_EQ(ui_.shown().size(), before + warnings)
+            << "no warning about the occurrence just performed";
+        for (const Schedule& t : allTasks()) {
+            if (t.Completed != 0) {
+                EXPECT_EQ(t.AdvanceWarned, 1) << "history record " << t.ID;
+                EXPECT_EQ(t.AdvanceWarnDate, makeDate(3, 2, 2026)) << "it keeps the warning it had";
+            }
+        }
+        if (c.scheduleType != "Once") {
+            // The next occurrence is warned about as usual.
+            clock_.set(makeDate(3, 3, 2026), makeTime(9, 0, 1));
+            tick_.tick();
+            ASSERT_EQ(ui_.shown().size(), before + warnings + 1);
+            EXPECT_EQ(ui_.shown().back().text, "MAR 3,2026 10:00AM.Message of Party");
+        }
+    }
+}
+
+TEST_F(TickTest, AWeekendTaskSavedTwiceRunsOnTheMondayItIsMovedTo) {
+    // Saturday 7 March with "Except Weekends" and "Next Day": the task form applies the exceptions
+    // at each save, replacing the copy the save before made.
+    Schedule task =
+        addTask("Backup", "Run Program", makeDate(3, 7, 2026), makeTime(22, 0), "Day of Week");
+    task.Sunday = task.Monday = task.Tuesday = task.Wednesday = task.Thursday = task.Friday = 0;
+    task.ExceptWeekends = 1;
+    task.ShiftType = "Next Day";
+    task.OriginalID = task.ID;
+    store::Table<Schedule>(access_.table(store::scheduleTable())).put(task);
+    const auto storedTask = [&] {
+        for (const Schedule& t : allTasks()) {
+            if (t.ID == task.ID) {
+                return t;
+            }
+        }
+        ADD_FAILURE() << "the task is gone";
+        return Schedule{};
+    };
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        Schedule saved = storedTask();
+        const ExceptionsOutcome outcome = recurrence_.applyExceptions(saved, false);
+        ASSERT_TRUE(outcome.written) << outcome.error.text;
+        ASSERT_EQ(allTasks().size(), 2u) << "one copy, the earlier one replaced";
+    }
+
+    clock_.set(makeDate(3, 7, 2026), makeTime(22, 0));
+    tick_.tick();
+    EXPECT_TRUE(shell_.requests.empty()) << "the Saturday is passed over";
+
+    clock_.set(makeDate(3, 9, 2026), makeTime(22, 0));
+    tick_.tick();
+    EXPECT_EQ(shell_.requests.size(), 1u) << "the Monday copy runs";
+    EXPECT_EQ(log_, std::vector<std::string>{"Run Program: /usr/bin/true"});
+}
+
 TEST_F(TickTest, TheInactiveSchedulerOnlySaysSo) {
     settings_.startUpActive = false;
     addTask("Ignored", "Display Message", makeDate(3, 1, 2026), makeTime(10, 0));

@@ -391,7 +391,73 @@ TEST_F(UpdateScheduleTest, ExceptionCopyIsMadeOnceAndReplacedOnTheNextSave) {
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0].Date, makeDate(3, 9, 2026));
     EXPECT_EQ(made[0].Description, "Backup all");
+    EXPECT_EQ(made[0].SkipNextTime, 0) << "the task's skip is for the Saturday, not the Monday";
     EXPECT_EQ(stored(t.ID).ExceptionLink, made[0].ID);
+}
+
+TEST_F(UpdateScheduleTest, OkWithNothingEditedAppliesTheExceptions) {
+    // Saved before Monday 9 March became a holiday.
+    Schedule t = mondayTask();
+    t.ExceptHolidays = 1;
+    t.ShiftType = "Next Day";
+    t.OriginalID = t.ID;
+    {
+        auto use = access_.use(store::scheduleTable());
+        ASSERT_TRUE(store::Table<Schedule>(use.table()).put(t).ok());
+    }
+    {
+        auto use = access_.use(store::holidaysTable());
+        store::Holidays holiday;
+        holiday.HolidayDate = makeDate(3, 9, 2026);
+        holiday.Holiday = "Founders' Day";
+        ASSERT_TRUE(store::Table<store::Holidays>(use.table()).add(holiday).ok());
+    }
+
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        auto form = openForm(Request::Change, stored(t.ID));
+        ASSERT_TRUE(form->ok());
+        const std::vector<Schedule> tasks = allTasks();
+        ASSERT_EQ(tasks.size(), 2u) << "one copy, the one made before replaced";
+        const Schedule& copy = tasks[1];
+        EXPECT_EQ(copy.Date, makeDate(3, 10, 2026));
+        EXPECT_EQ(copy.ScheduleType, "Once");
+        EXPECT_EQ(copy.SkipNextTime, 0);
+        EXPECT_EQ(stored(t.ID).SkipNextTime, 1);
+        EXPECT_EQ(stored(t.ID).ExceptionLink, copy.ID);
+    }
+}
+
+TEST_F(UpdateScheduleTest, OkClearsTheExceptionsOfAOnceTask) {
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "with an edit" : "with nothing edited");
+        Schedule t = task(edited ? "Edited" : "Untouched", makeDate(3, 7, 2026), makeTime(9, 0));
+        t.ExceptTime = 1;
+        t.ExceptWeekends = 1;
+        t.ExceptWeekdays = 1;
+        t.ExceptHolidays = 1;
+        t.ExceptTimeBegin = makeTime(8, 0);
+        t.ExceptTimeEnd = makeTime(10, 0);
+        t.ExceptOther = "Not while away";
+        t.ShiftType = "Next Day";
+        t = add(t);
+        auto form = openForm(Request::Change, t);
+        if (edited) {
+            form->entry("&Description:")->setText("Edited once");
+        }
+        ASSERT_TRUE(form->ok());
+        const Schedule saved = stored(t.ID);
+        EXPECT_EQ(saved.ExceptTime, 0);
+        EXPECT_EQ(saved.ExceptWeekends, 0);
+        EXPECT_EQ(saved.ExceptWeekdays, 0);
+        EXPECT_EQ(saved.ExceptHolidays, 0);
+        EXPECT_EQ(saved.ExceptTimeBegin, 0);
+        EXPECT_EQ(saved.ExceptTimeEnd, 0);
+        EXPECT_EQ(saved.ExceptOther, "");
+        EXPECT_EQ(saved.Date, makeDate(3, 7, 2026)) << "a Saturday, and it stays there";
+        EXPECT_EQ(saved.ExceptionLink, 0);
+    }
+    EXPECT_EQ(allTasks().size(), 2u) << "no copies";
 }
 
 // ---- Copy and delete ----
