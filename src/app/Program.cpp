@@ -160,15 +160,18 @@ void Program::openOnce(QPointer<QWidget>& window, const std::function<QWidget*()
     }
     QWidget* made = make();
     made->setAttribute(Qt::WA_DeleteOnClose);
-    frame_.mdiArea()->addSubWindow(made);
+    QMdiSubWindow* sub = frame_.mdiArea()->addSubWindow(made);
     made->show();
+    widgets::placeInArea(*sub);
     window = made;
 }
 
 void Program::openLogViewer() {
     openOnce(logViewer_, [this] {
-        return new widgets::TextViewer(widgets::logViewerSetup(engine::EventLog::kFileName), ui_,
-                                       settings_.positionIni());
+        return new widgets::TextViewer(
+            widgets::logViewerSetup(engine::EventLog::kFileName,
+                                    [this] { return settings_.values().logEvents; }),
+            ui_, settings_.positionIni());
     });
 }
 

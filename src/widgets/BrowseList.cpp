@@ -163,8 +163,9 @@ void BrowseList::fitPageToView() {
     rows_.setPageSize(std::max(1, height / rowHeight));
 }
 
-void BrowseList::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+// The rows' area itself is watched, not this widget: a list laid out while hidden learns its
+// height only when the view is shown, after this widget's own resize has passed.
+void BrowseList::viewportResized() {
     const int before = rows_.pageSize();
     fitPageToView();
     if (rows_.pageSize() != before) {
@@ -209,6 +210,10 @@ void BrowseList::scrollAction(int action) {
 bool BrowseList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_ && event->type() == QEvent::KeyPress) {
         return handleKey(static_cast<QKeyEvent*>(event));
+    }
+    if (watched == view_->viewport() && event->type() == QEvent::Resize) {
+        viewportResized();
+        return false;
     }
     if (watched == view_->viewport() && event->type() == QEvent::Wheel) {
         const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
