@@ -154,11 +154,14 @@ void TrayIcon::modifyIcon() {
 
 std::unique_ptr<QMenu> TrayIcon::buildMenu() {
     auto menu = std::make_unique<QMenu>();
+    // A command reads as the frame's menus show it: one whose window is not built yet is
+    // disabled here too, rather than only bringing the frame back.
     auto afterRestore = [this, menu = menu.get()](const char* caption, Command command) {
-        menu->addAction(QString::fromLatin1(caption), this, [this, command] {
+        QAction* item = menu->addAction(QString::fromLatin1(caption), this, [this, command] {
             takeOutOfTray();
             ports_.frame.action(command)->trigger();
         });
+        item->setEnabled(ports_.frame.action(command)->isEnabled());
     };
     afterRestore("Add &Message", Command::AddMessageWizard);
     afterRestore("Add &Program", Command::AddProgramWizard);
@@ -167,8 +170,9 @@ std::unique_ptr<QMenu> TrayIcon::buildMenu() {
     menu->addSeparator();
     menu->addAction(QStringLiteral("&Restore"), this, [this] { takeOutOfTray(); });
     menu->addSeparator();
-    menu->addAction(QStringLiteral("&About"), this,
-                    [this] { ports_.frame.action(Command::About)->trigger(); });
+    QAction* about = menu->addAction(QStringLiteral("&About"), this,
+                                     [this] { ports_.frame.action(Command::About)->trigger(); });
+    about->setEnabled(ports_.frame.action(Command::About)->isEnabled());
     if (ports_.scriptQueued && ports_.scriptQueued()) {
         menu->addAction(QStringLiteral("&Stop Running Script"), this, [this] {
             if (ports_.stopScripts) {
