@@ -65,6 +65,9 @@ Program::Program(std::filesystem::path directory)
           [this](std::string_view label, std::string_view data) { log(label, data); }}) {
     ui_.setParentWindow(&frame_);
     tickFrame_.setTray(&tray_);
+    // A snooze adds a task beside the tick: the open schedule lists show it at once, as they
+    // show the tick's own changes.
+    reminders_.setScheduleChanged([this] { tick_.notifyBrowsers(); });
     tick_.clipboardCheck = [this] { clipboardSaver_.check(); };
     tick_.trayRefresh = [this] { tray_.refresh(); };
     systemTray_.onClick = [this] { tray_.takeOutOfTray(); };
@@ -121,6 +124,8 @@ void Program::wireFrame() {
     };
     hooks.logExit = [this] { log("Exit Agendix", ""); };
     hooks.tick = [this] {
+        // Programs the user ran end on their own: each is collected at the next tick.
+        processes_.reapFinished();
         tick_.tick();
         frame_.stopAction()->setEnabled(!queue_.empty());
     };
