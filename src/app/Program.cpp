@@ -68,6 +68,9 @@ Program::Program(std::filesystem::path directory)
     widgets::AccessibleTabBar::install();
     ui_.setParentWindow(&frame_);
     tickFrame_.setTray(&tray_);
+    // A snooze adds a task beside the tick: the open schedule lists show it at once, as they
+    // show the tick's own changes.
+    reminders_.setScheduleChanged([this] { tick_.notifyBrowsers(); });
     tick_.clipboardCheck = [this] { clipboardSaver_.check(); };
     tick_.trayRefresh = [this] { tray_.refresh(); };
     systemTray_.onClick = [this] { tray_.takeOutOfTray(); };
@@ -124,6 +127,8 @@ void Program::wireFrame() {
     };
     hooks.logExit = [this] { log("Exit Agendix", ""); };
     hooks.tick = [this] {
+        // Programs the user ran end on their own: each is collected at the next tick.
+        processes_.reapFinished();
         tick_.tick();
         frame_.stopAction()->setEnabled(!queue_.empty());
     };
@@ -163,15 +168,18 @@ void Program::openOnce(QPointer<QWidget>& window, const std::function<QWidget*()
     }
     QWidget* made = make();
     made->setAttribute(Qt::WA_DeleteOnClose);
-    frame_.mdiArea()->addSubWindow(made);
+    QMdiSubWindow* sub = frame_.mdiArea()->addSubWindow(made);
     made->show();
+    widgets::placeInArea(*sub);
     window = made;
 }
 
 void Program::openLogViewer() {
     openOnce(logViewer_, [this] {
-        return new widgets::TextViewer(widgets::logViewerSetup(engine::EventLog::kFileName), ui_,
-                                       settings_.positionIni());
+        return new widgets::TextViewer(
+            widgets::logViewerSetup(engine::EventLog::kFileName,
+                                    [this] { return settings_.values().logEvents; }),
+            ui_, settings_.positionIni());
     });
 }
 

@@ -64,6 +64,7 @@ class Program {
 
     shell::MainFrame& frame() { return frame_; }
     shell::TrayIcon& tray() { return tray_; }
+    platform::PosixProcesses& processes() { return processes_; }
     ProgramServices services();
 
     // Opens a schedule list: Browse › "&View Schedule", its toolbar button and, when

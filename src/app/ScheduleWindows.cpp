@@ -43,8 +43,10 @@ schedule_ui::ScheduleBrowserPorts programPorts(const ProgramServices& services) 
     ports.removeBrowser = [&tick](int id) { tick.removeBrowser(id); };
     ports.runNow = [&tick](store::Schedule& task) { tick.runTaskNow(task); };
     ports.quickStart = [&access = services.access, &recurrence = services.recurrence,
-                        &clock = services.clock](const store::Schedule& task, QWidget* parent) {
+                        &clock = services.clock,
+                        &tick](const store::Schedule& task, QWidget* parent) {
         shell::QuickStart(access, recurrence, clock).quickStartTask(task, parent);
+        tick.notifyBrowsers();  // every open list shows the copy, not only the one it came from
     };
     return ports;
 }

@@ -69,7 +69,8 @@ void EventLog::writeLog(std::string_view data, std::string_view label) {
 
     const std::lock_guard<std::mutex> lock(mutex_);
     if (fd_ < 0) {
-        fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        // What the log records (programs run, messages shown) is the owner's business alone.
+        fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
         written_ = 0;
         if (fd_ < 0) {
             return;  // the line is lost; the next one tries again

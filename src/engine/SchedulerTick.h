@@ -58,6 +58,9 @@ public:
     // Open schedule lists register here to be told when the tick changed the schedule.
     int addBrowser(std::function<void()> refresh);
     void removeBrowser(int id);
+    // Tells the registered lists that the schedule changed; also for changes made beside the
+    // tick, such as a reminder's snooze.
+    void notifyBrowsers();
 
     // Hooks for the clipboard saver, the window-title monitor and the tray icon, which the
     // shell sets when it has them.
@@ -101,7 +104,6 @@ private:
     void showReminder(const store::Schedule& task, bool withReply);
     void launch(const store::Schedule& task);
     void deleteScriptItems(std::int32_t taskId);
-    void notifyBrowsers();
 
     Ports ports_;
     const store::SettingValues& settings_;

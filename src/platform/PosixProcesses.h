@@ -18,8 +18,11 @@ public:
     // Starts the program of `arguments` in `directory` (empty: the current one); 0 when it cannot.
     ProcessHandle spawn(const std::vector<std::string>& arguments, const std::string& directory, int niceValue);
 
-private:
+    // Collects the exit status of every child that has ended, so that none is left a zombie
+    // (<defunct>) until the program ends. The owner calls it regularly.
     void reapFinished();
+
+  private:
     std::map<ProcessHandle, int> finished_;
     std::map<ProcessHandle, bool> running_;
 };

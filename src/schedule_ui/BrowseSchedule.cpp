@@ -560,6 +560,7 @@ BrowseSchedule* openScheduleBrowser(ScheduleBrowserPorts ports, QMdiArea& area) 
     sub->resize(760, 420);
     widgets::restoreWindowPosition(*sub, position, BrowseSchedule::kSection);
     browser->show();
+    widgets::placeInArea(*sub);
     browser->list().reload();
     return browser;
 }

@@ -160,7 +160,6 @@ BrowseClipboard::BrowseClipboard(ClipboardBrowserPorts ports, QWidget* parent)
     connect(list_, &widgets::BrowseList::editRequested, button("&View"), &QPushButton::click);
     connect(list_, &widgets::BrowseList::currentMoved, this, [this] { updateButtons(); });
 
-    widgets::restoreWindowPosition(*this, ports_.settings.positionIni(), kSection);
     list_->restoreLayout(ports_.settings.positionIni(), kSection);
     list_->reload();
     updateButtons();
@@ -252,11 +251,24 @@ void BrowseClipboard::closeWindow() {
     sub != nullptr ? static_cast<void>(sub->close()) : static_cast<void>(close());
 }
 
+QWidget& BrowseClipboard::positioned() {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    return sub != nullptr ? static_cast<QWidget&>(*sub) : *this;
+}
+
+// The place is restored at the first showing: only then is the window inside its MDI window,
+// whose place is the one saved.
+void BrowseClipboard::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!positionRestored_) {
+        positionRestored_ = true;
+        widgets::restoreWindowPosition(positioned(), ports_.settings.positionIni(), kSection);
+    }
+}
+
 void BrowseClipboard::closeEvent(QCloseEvent* event) {
     list_->saveLayout(ports_.settings.positionIni(), kSection);
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    widgets::saveWindowPosition(sub != nullptr ? static_cast<QWidget&>(*sub) : *this,
-                                ports_.settings.positionIni(), kSection);
+    widgets::saveWindowPosition(positioned(), ports_.settings.positionIni(), kSection);
     event->accept();
 }
 

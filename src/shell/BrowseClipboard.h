@@ -48,11 +48,13 @@ class BrowseClipboard final : public QWidget {
     void run();
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void updateButtons();
     void closeWindow();
+    QWidget& positioned();
 
     ClipboardBrowserPorts ports_;
     store::FileAccess::Use use_;
@@ -60,6 +62,7 @@ class BrowseClipboard final : public QWidget {
     std::unique_ptr<widgets::PagedList<store::Clipboard>> rows_;
     widgets::BrowseList* list_ = nullptr;
     std::vector<QPushButton*> buttons_;
+    bool positionRestored_ = false;
 };
 
 // One saved clipboard text, shown read-only: its date, time, keep indicator and text.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -91,6 +92,7 @@ MainFrame::MainFrame(platform::Clock& clock, platform::UserInterface& ui, MainTa
     }
     buildStatusBar();
     connectBuiltCommands();
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &MainFrame::keepCloseKeyInFront);
 
     timer_.setObjectName(QStringLiteral("frameTimer"));
     connect(&timer_, &QTimer::timeout, this, &MainFrame::onTimer);
@@ -239,6 +241,32 @@ void MainFrame::connectBuiltCommands() {
     enable(Command::Cascade, [this] { mdiArea_->cascadeSubWindows(); });
     enable(Command::ArrangeIcons, &MainFrame::arrangeIcons);
     enable(Command::About, &MainFrame::showAbout);
+}
+
+// Every MDI window's own menu has "Close" on Ctrl+F4 (and Ctrl+W). With two windows open the
+// key belonged to both and closed neither; only the window in front keeps it.
+void MainFrame::keepCloseKeyInFront(QMdiSubWindow* front) {
+    QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    if (!closeKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_F4))) {
+        closeKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    }
+    const char* const mark = "agendixCloseAction";
+    for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+        if (window->systemMenu() == nullptr) {
+            continue;
+        }
+        for (QAction* item : window->systemMenu()->actions()) {
+            // The menu's own close item is known by its keys the first time it is met.
+            if (!item->property(mark).toBool() &&
+                item->shortcuts() == QKeySequence::keyBindings(QKeySequence::Close) &&
+                !item->shortcuts().isEmpty()) {
+                item->setProperty(mark, true);
+            }
+            if (item->property(mark).toBool()) {
+                item->setShortcuts(window == front ? closeKeys : QList<QKeySequence>());
+            }
+        }
+    }
 }
 
 widgets::ListNavigation* MainFrame::activeList() const {

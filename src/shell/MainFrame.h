@@ -13,6 +13,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QPrinter;
 
 namespace agendix::platform {
@@ -122,6 +123,7 @@ class MainFrame final : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void keepCloseKeyInFront(QMdiSubWindow* front);
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();

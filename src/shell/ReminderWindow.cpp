@@ -61,6 +61,10 @@ ReminderWindow::ReminderWindow(ReminderKind kind, const engine::ReminderHandover
                                              : std::string()) {
     buildWindow();
     titleField_->setText(QString::fromStdString(fixedCopy(handover.title, kTitleWidth)));
+    // The title names the task, so that the window list and the task bar tell reminders apart.
+    if (!titleField_->text().isEmpty()) {
+        setWindowTitle(QStringLiteral("Message - ") + titleField_->text());
+    }
     textBox_->setPlainText(QString::fromStdString(fixedCopy(handover.text, kTextWidth)));
 
     if (services_.settings.repeatAlarmInterval > 0) {
@@ -209,6 +213,8 @@ void ReminderWindow::snooze() {
             const store::StoreError error = services_.recurrence.addScheduleCopy(task);
             if (!error.ok()) {
                 warnTableError(error);
+            } else {
+                emit taskAdded();
             }
         }
     }

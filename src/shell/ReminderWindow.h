@@ -106,6 +106,8 @@ class ReminderWindow final : public QWidget {
     void alarmTimer();
 
   signals:
+    // "&Snooze" has added its task to the schedule.
+    void taskAdded();
     // The window is closing; it is deleted afterwards.
     void closing(agendix::shell::ReminderWindow* window);
 

@@ -52,7 +52,18 @@ void ReminderWindows::showMessage(const engine::ReminderHandover& handover) {
     ++openReminders_;
     widgets::restoreWindowPosition(*window, services_.positionFile,
                                    ReminderWindow::kPositionSection);
-    window->show();
+    present(*window);
+}
+
+// A reminder is there to be seen: wholly on the screen's free area (a place saved on a larger
+// screen or beside a panel would hide part of it) and in front of the frame and other windows.
+void ReminderWindows::present(ReminderWindow& window) {
+    if (window.testAttribute(Qt::WA_Moved)) {
+        widgets::placeOnScreen(window);
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 void ReminderWindows::showMessageWithReplyPath(const engine::ReminderHandover& handover) {
@@ -67,9 +78,14 @@ ReminderWindow* ReminderWindows::open(ReminderKind kind, const engine::ReminderH
         window->setReplyAction(replyAction_);
     }
     connect(window, &ReminderWindow::closing, this, &ReminderWindows::windowClosing);
+    connect(window, &ReminderWindow::taskAdded, this, [this] {
+        if (scheduleChanged_) {
+            scheduleChanged_();
+        }
+    });
     windows_.emplace_back(window);
     if (kind != ReminderKind::Message) {
-        window->show();
+        present(*window);
     }
     return window;
 }

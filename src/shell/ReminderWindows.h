@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 #include "engine/TickPorts.h"
@@ -45,14 +46,22 @@ class ReminderWindows final : public QObject, public engine::Reminders {
     // disabled; setting it enables the button of the reply windows already open.
     void setReplyAction(ReminderWindow::ReplyAction action);
 
+    // Run whenever a reminder adds a task to the schedule (a snooze), so that the open lists
+    // show it.
+    void setScheduleChanged(std::function<void()> changed) {
+        scheduleChanged_ = std::move(changed);
+    }
+
   private:
     ReminderWindow* open(ReminderKind kind, const engine::ReminderHandover& handover);
     void windowClosing(ReminderWindow* window);
+    static void present(ReminderWindow& window);
 
     ReminderServices services_;
     std::vector<QPointer<ReminderWindow>> windows_;
     int openReminders_ = 0;
     ReminderWindow::ReplyAction replyAction_;
+    std::function<void()> scheduleChanged_;
 };
 
 }  // namespace agendix::shell

@@ -157,11 +157,14 @@ std::unique_ptr<QMenu> TrayIcon::buildMenu() {
     auto menu = std::make_unique<QMenu>();
     menu->setWindowTitle(
         QString::fromUtf8(kProductName.data(), static_cast<qsizetype>(kProductName.size())));
+    // A command reads as the frame's menus show it: one whose window is not built yet is
+    // disabled here too, rather than only bringing the frame back.
     auto afterRestore = [this, menu = menu.get()](const char* caption, Command command) {
-        menu->addAction(QString::fromLatin1(caption), this, [this, command] {
+        QAction* item = menu->addAction(QString::fromLatin1(caption), this, [this, command] {
             takeOutOfTray();
             ports_.frame.action(command)->trigger();
         });
+        item->setEnabled(ports_.frame.action(command)->isEnabled());
     };
     afterRestore("Add &Message", Command::AddMessageWizard);
     afterRestore("Add &Program", Command::AddProgramWizard);
@@ -170,8 +173,9 @@ std::unique_ptr<QMenu> TrayIcon::buildMenu() {
     menu->addSeparator();
     menu->addAction(QStringLiteral("&Restore"), this, [this] { takeOutOfTray(); });
     menu->addSeparator();
-    menu->addAction(QStringLiteral("&About"), this,
-                    [this] { ports_.frame.action(Command::About)->trigger(); });
+    QAction* about = menu->addAction(QStringLiteral("&About"), this,
+                                     [this] { ports_.frame.action(Command::About)->trigger(); });
+    about->setEnabled(ports_.frame.action(Command::About)->isEnabled());
     if (ports_.scriptQueued && ports_.scriptQueued()) {
         menu->addAction(QStringLiteral("&Stop Running Script"), this, [this] {
             if (ports_.stopScripts) {
@@ -187,10 +191,13 @@ void TrayIcon::showMenu() {
     QMenu* menu = buildMenu().release();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(QCursor::pos());
-    // Opened with its first item active: a keyboard user can act at once, and a screen reader
+    // Opened with its first usable item active: a keyboard user can act at once, and a screen reader
     // hears of the menu through that item, since no window list holds a popup.
-    if (!menu->actions().isEmpty()) {
-        menu->setActiveAction(menu->actions().first());
+    for (QAction* item : menu->actions()) {
+        if (item->isEnabled() && !item->isSeparator()) {
+            menu->setActiveAction(item);
+            break;
+        }
     }
 }
 

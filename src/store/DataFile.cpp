@@ -1,6 +1,8 @@
 #include "store/DataFile.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -57,6 +59,14 @@ StoreError DataFile::open(const std::filesystem::path& path, const std::string& 
     }
     if (exists && std::filesystem::is_directory(path, ec)) {
         return StoreError::fileSystem(EISDIR, path.string());
+    }
+    if (!exists) {
+        // Made here, for the owner alone, before SQLite would make it readable by every user;
+        // SQLite gives its journal the mode of the file. An empty file is a new database to it.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+        }
     }
     std::unique_ptr<DataFile> file(new DataFile(path));
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;

@@ -309,7 +309,12 @@ bool IniFile::write(std::string_view section,
 bool IniFile::save(const IniDocument& document) const {
     std::error_code ignored;
     const std::filesystem::path directory = path_.has_parent_path() ? path_.parent_path() : ".";
-    std::filesystem::create_directories(directory, ignored);
+    if (!std::filesystem::exists(directory, ignored)) {
+        // The settings are the owner's: a directory made for them is closed to other users.
+        std::filesystem::create_directories(directory, ignored);
+        std::filesystem::permissions(directory, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ignored);
+    }
 
     // Written beside the file and renamed over it: readers see the old or the new file, never a
     // part of one.
@@ -319,7 +324,7 @@ bool IniFile::save(const IniDocument& document) const {
         return false;
     }
     struct stat existing {};
-    const mode_t mode = ::stat(path_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    const mode_t mode = ::stat(path_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0600;
     bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, document.text()) && ::fsync(fd) == 0;
     written = (::close(fd) == 0) && written;
     if (written && ::rename(temporary.c_str(), path_.c_str()) == 0) {

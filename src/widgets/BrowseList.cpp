@@ -179,8 +179,9 @@ void BrowseList::fitPageToView() {
     rows_.setPageSize(std::max(1, height / rowHeight));
 }
 
-void BrowseList::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+// The rows' area itself is watched, not this widget: a list laid out while hidden learns its
+// height only when the view is shown, after this widget's own resize has passed.
+void BrowseList::viewportResized() {
     const int before = rows_.pageSize();
     fitPageToView();
     if (rows_.pageSize() != before) {
@@ -237,6 +238,10 @@ bool BrowseList::eventFilter(QObject* watched, QEvent* event) {
             emit editRequested();
         }
         return true;
+    }
+    if (watched == view_->viewport() && event->type() == QEvent::Resize) {
+        viewportResized();
+        return false;
     }
     if (watched == view_->viewport() && event->type() == QEvent::Wheel) {
         const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();

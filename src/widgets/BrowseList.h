@@ -107,9 +107,9 @@ class BrowseList final : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void viewportResized();
     bool handleKey(QKeyEvent* event);
     void fitPageToView();
     void applyColumnFormat(const QString& format);

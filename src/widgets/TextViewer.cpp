@@ -229,14 +229,32 @@ SearchRequest FindDialog::request() const {
 
 // --- TextViewer ---
 
-TextViewerSetup logViewerSetup(std::filesystem::path logFile) {
-    return TextViewerSetup{QStringLiteral("View Log"), std::move(logFile), "ViewLog",
-                           QStringLiteral("Courier New"), true};
+TextViewerSetup logViewerSetup(std::filesystem::path logFile, std::function<bool()> loggingOn) {
+    // A new installation has no log until the first event: that is no error to report.
+    auto missing = [loggingOn = std::move(loggingOn)] {
+        QString text = QStringLiteral("No events have been logged yet.");
+        if (loggingOn && !loggingOn()) {
+            text += QStringLiteral(
+                "\n\nLogging is off: turn on \"Log events to ASCII text file\" in File \u203A "
+                "Setup to keep a log of the programs run, messages shown and tasks skipped.");
+        }
+        return text;
+    };
+    return TextViewerSetup{QStringLiteral("View Log"),
+                           std::move(logFile),
+                           "ViewLog",
+                           QStringLiteral("Courier New"),
+                           true,
+                           std::move(missing)};
 }
 
 TextViewerSetup keyListViewerSetup(std::filesystem::path keyFile) {
-    return TextViewerSetup{QStringLiteral("List of Key Abbreviations"), std::move(keyFile),
-                           "ViewScriptKeys", QStringLiteral("Fixedsys"), false};
+    return TextViewerSetup{QStringLiteral("List of Key Abbreviations"),
+                           std::move(keyFile),
+                           "ViewScriptKeys",
+                           QStringLiteral("Fixedsys"),
+                           false,
+                           {}};
 }
 
 TextViewer::TextViewer(TextViewerSetup setup, platform::UserInterface& ui,
@@ -250,6 +268,12 @@ TextViewer::TextViewer(TextViewerSetup setup, platform::UserInterface& ui,
     setObjectName(QString::fromStdString(setup_.positionSection));
 
     auto* layout = new QVBoxLayout(this);
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("notice"));
+    notice_->setWordWrap(true);
+    notice_->setAlignment(Qt::AlignCenter);
+    notice_->hide();
+    layout->addWidget(notice_);
     model_ = new QStringListModel(this);
     list_ = new QListView(this);
     list_->setObjectName(QStringLiteral("lines"));
@@ -280,7 +304,7 @@ TextViewer::TextViewer(TextViewerSetup setup, platform::UserInterface& ui,
     connect(print_, &QPushButton::clicked, this, &TextViewer::print);
     connect(find_, &QPushButton::clicked, this, &TextViewer::showFindDialog);
     connect(findNext_, &QPushButton::clicked, this, &TextViewer::findNext);
-    connect(close_, &QPushButton::clicked, this, &QWidget::close);
+    connect(close_, &QPushButton::clicked, this, &TextViewer::closeWindow);
 
     loadTimer_.setInterval(0);
     connect(&loadTimer_, &QTimer::timeout, this, &TextViewer::loadStep);
@@ -293,6 +317,16 @@ TextViewer::TextViewer(TextViewerSetup setup, platform::UserInterface& ui,
 }
 
 TextViewer::~TextViewer() = default;
+
+// Inside the frame the viewer is an MDI child: its window frame goes with it, or an empty frame
+// titled after the viewer would stay behind.
+void TextViewer::closeWindow() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->close();
+    } else {
+        close();
+    }
+}
 
 QWidget& TextViewer::positioned() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
@@ -359,6 +393,8 @@ void TextViewer::startLoad() {
     model_->setStringList({});
     lastSearch_.reset();
     findNext_->setEnabled(false);
+    notice_->hide();
+    list_->show();
     reader_ = std::make_unique<TextFileReader>(setup_.file);
 
     switch (reader_->open()) {
@@ -366,6 +402,17 @@ void TextViewer::startLoad() {
             const int number = reader_->errorNumber();
             const std::string text = reader_->errorText();
             reader_.reset();
+            if (number == ENOENT && setup_.missingFileText) {
+                notice_->setText(setup_.missingFileText());
+                notice_->show();
+                list_->hide();
+                print_->setEnabled(false);
+                find_->setEnabled(false);
+                // Looked for again when the window next gains the focus: the file may exist then.
+                loadedFile_.reset();
+                emit loadFinished();
+                return;
+            }
             list_->setEnabled(false);
             print_->setEnabled(false);
             if (setup_.reportErrorCode) {
@@ -464,6 +511,7 @@ void TextViewer::finishLoad() {
     }
     model_->setStringList(lines_);
     list_->setEnabled(true);
+    find_->setEnabled(true);
     print_->setEnabled(!lines_.isEmpty());
     emit loadFinished();
 }

@@ -108,10 +108,14 @@ struct TextViewerSetup {
     QString fontFamily;           // a fixed-pitch font; the system's fixed font when missing
     // A failed open first shows "Please note this errorcode:  " with the error number and text.
     bool reportErrorCode = false;
+    // When set, a file that does not exist is no error: the window says this text instead (the
+    // log of a new installation, say). Asked each time, so it can follow a setting.
+    std::function<QString()> missingFileText;
 };
 
 // File › "View &Log": the event log in a viewer (the log file name as the frame has it).
-TextViewerSetup logViewerSetup(std::filesystem::path logFile);
+// `loggingOn` tells whether events are being logged, for the window of a log not written yet.
+TextViewerSetup logViewerSetup(std::filesystem::path logFile, std::function<bool()> loggingOn);
 // The script editor's list of key abbreviations.
 TextViewerSetup keyListViewerSetup(std::filesystem::path keyFile);
 
@@ -154,6 +158,9 @@ class TextViewer final : public QWidget {
     QListView* listView() const { return list_; }
     QPushButton* printButton() const { return print_; }
     QPushButton* findNextButton() const { return findNext_; }
+    // What the window says in place of lines it has none of (a file not written yet); hidden
+    // otherwise.
+    QLabel* notice() const { return notice_; }
     // The progress window while loading, else null.
     QDialog* progressWindow() const { return progress_; }
 
@@ -177,6 +184,7 @@ class TextViewer final : public QWidget {
     bool search(const SearchRequest& request);
     void showFindDialog();
     void print();
+    void closeWindow();
     QWidget& positioned();
     std::string fileName() const { return setup_.file.string(); }
 
@@ -186,6 +194,7 @@ class TextViewer final : public QWidget {
     store::IniFile positionFile_;
     PrinterSource printerSource_;
 
+    QLabel* notice_;
     QListView* list_;
     QStringListModel* model_;
     QPushButton* print_;

@@ -1,8 +1,11 @@
 #include "widgets/WindowPosition.h"
 
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRect>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <optional>
@@ -45,6 +48,24 @@ QRect desktopArea() {
         area |= screen->availableGeometry();
     }
     return area;
+}
+
+// The place moved (and made smaller when it must) to lie wholly inside `room`.
+QRect inside(QRect place, const QRect& room) {
+    place.setSize(place.size().boundedTo(room.size()));
+    if (place.right() > room.right()) {
+        place.moveRight(room.right());
+    }
+    if (place.bottom() > room.bottom()) {
+        place.moveBottom(room.bottom());
+    }
+    if (place.left() < room.left()) {
+        place.moveLeft(room.left());
+    }
+    if (place.top() < room.top()) {
+        place.moveTop(room.top());
+    }
+    return place;
 }
 
 // Saved coordinates beyond this lie on no screen whatever; holding them here keeps the rectangle's
@@ -108,6 +129,58 @@ void restoreWindowPosition(QWidget& window, const store::IniFile& file, std::str
                                         QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
     const Qt::WindowStates state = window.windowState();
     window.setWindowState(wanted ? (state | Qt::WindowMaximized) : (state & ~Qt::WindowMaximized));
+}
+
+void placeInArea(QMdiSubWindow& window) {
+    QMdiArea* area = window.mdiArea();
+    if (area == nullptr || !area->isVisible() || window.isMaximized() || window.isMinimized()) {
+        return;
+    }
+    const QRect room = area->viewport()->rect();
+    if (room.isEmpty()) {
+        return;
+    }
+    QRect place = inside(window.geometry(), room);
+    const int step =
+        std::max(1, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+    const QList<QMdiSubWindow*> others = area->subWindowList();
+    const auto taken = [&](const QPoint& corner) {
+        return std::any_of(others.begin(), others.end(), [&](QMdiSubWindow* other) {
+            return other != &window && other->isVisible() && other->pos() == corner;
+        });
+    };
+    for (int tries = 0; tries < others.size() && taken(place.topLeft()); ++tries) {
+        place.translate(step, step);
+        if (!room.contains(place)) {
+            place.moveTopLeft(room.topLeft());  // the steps have run out of room: start again
+        }
+    }
+    window.setGeometry(inside(place, room));
+}
+
+void placeOnScreen(QWidget& window) {
+    // The frame the window manager draws around the window counts: its title bar and borders
+    // must not go under a panel either. Before the window is first shown its frame is not known
+    // yet; a title bar and thin borders are reckoned with then.
+    const QRect client = window.geometry();
+    QMargins margins(client.left() - window.frameGeometry().left(),
+                     client.top() - window.frameGeometry().top(),
+                     window.frameGeometry().right() - client.right(),
+                     window.frameGeometry().bottom() - client.bottom());
+    if (margins.isNull() && !window.isVisible()) {
+        const int border = 4;
+        const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+        margins = QMargins(border, title + border, border, border);
+    }
+    const QRect frame = client.marginsAdded(margins);
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr) {
+        return;
+    }
+    window.setGeometry(inside(frame, screen->availableGeometry()).marginsRemoved(margins));
 }
 
 }  // namespace agendix::widgets

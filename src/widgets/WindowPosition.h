@@ -4,6 +4,7 @@
 
 #include "store/IniFile.h"
 
+class QMdiSubWindow;
 class QWidget;
 
 namespace agendix::widgets {
@@ -22,5 +23,16 @@ void saveWindowPosition(QWidget& window, const store::IniFile& file, std::string
 // on no screen is moved onto the primary screen. Then the window is maximized when "Maximize" is
 // "Yes", un-maximized otherwise.
 void restoreWindowPosition(QWidget& window, const store::IniFile& file, std::string_view section);
+
+// Places a window just opened in the frame's MDI area wholly inside the area (smaller when the
+// area is smaller), and a step down and right of a window already standing at its place, so that
+// it neither hides that one nor hangs out of the frame. A maximized window or one in an area not
+// shown yet is left as it is.
+void placeInArea(QMdiSubWindow& window);
+
+// Places a top-level window (with its frame, where the window manager has given it one) wholly
+// inside the available area of the screen it is on, away from panels and docks; a window larger
+// than that area is made smaller.
+void placeOnScreen(QWidget& window);
 
 }  // namespace agendix::widgets

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTest>
 #include <cstdlib>
 #include <fstream>
 
 #include "app/Program.h"
+#include "shell/ReminderWindow.h"
 #include "store/Table.h"
 #include "support/TempDir.h"
 
@@ -58,6 +62,114 @@ TEST(ProgramTest, AFirstStartWritesItsVersionLogsAndClosesInOrder) {
     store::Configuration logEvents{"LogEvents"};
     ASSERT_TRUE(configuration.get("KeyDataType", logEvents).ok());
     EXPECT_EQ(logEvents.DataValue, "1");
+}
+
+// Other users of the machine see nothing of the owner's tasks, settings or log, whatever the
+// umask: a first start makes every file for the owner only, and a settings directory it has to
+// make as well.
+TEST(ProgramTest, AFirstStartMakesItsFilesForTheOwnerOnly) {
+    testing::TempDir data;
+    testing::TempDir config;
+    const mode_t previousMask = ::umask(022);
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    {
+        Program program(data.path());
+        ASSERT_TRUE(program.open());
+        QTRY_VERIFY_WITH_TIMEOUT(program.frame().started(), 5000);
+        program.services().settings.putConfig("LogEvents", "1");
+        program.services().settings.load();
+        program.services().settings.settingsIni().write("Settings", "Debug", "0");
+        program.frame().close();
+    }
+    unsetenv("XDG_CONFIG_HOME");
+    ::umask(previousMask);
+
+    const auto mode = [](const std::filesystem::path& path) {
+        struct stat status {};
+        return ::stat(path.c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 0777) : -1;
+    };
+    const struct {
+        std::filesystem::path path;
+        int mode;
+    } expected[] = {
+        {data / "Ag97.TPS", 0600},
+        {data / "POSITION.INI", 0600},
+        {data / "RO97Vovo.DAR", 0600},
+        {config / "agendix", 0700},
+        {config / "agendix" / "ra98.INI", 0600},
+    };
+    for (const auto& file : expected) {
+        EXPECT_EQ(mode(file.path), file.mode) << file.path;
+    }
+}
+
+// A program the user ran and that has ended is collected while Agendix runs on; it does not stay
+// a zombie (<defunct>) until Agendix exits.
+TEST(ProgramTest, AnEndedProgramIsCollectedWhileTheProgramRuns) {
+    testing::TempDir data;
+    testing::TempDir config;
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    {
+        Program program(data.path());
+        ASSERT_TRUE(program.open());
+        QTRY_VERIFY_WITH_TIMEOUT(program.frame().started(), 5000);
+        const platform::ProcessHandle child = program.processes().spawn({"true"}, "", 0);
+        ASSERT_NE(child, 0);
+        const std::filesystem::path entry = "/proc/" + std::to_string(child);
+        QTRY_VERIFY_WITH_TIMEOUT(!std::filesystem::exists(entry), 5000);
+        program.frame().close();
+    }
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+// A snooze adds a task beside the tick; the open schedule lists hear of it as they hear of the
+// tick's own changes.
+TEST(ProgramTest, ASnoozeTellsTheOpenScheduleLists) {
+    testing::TempDir data;
+    testing::TempDir config;
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    {
+        Program program(data.path());
+        ASSERT_TRUE(program.open());
+        QTRY_VERIFY_WITH_TIMEOUT(program.frame().started(), 5000);
+        ProgramServices services = program.services();
+        int refreshes = 0;
+        const int browser = services.tick.addBrowser([&refreshes] { ++refreshes; });
+
+        store::Schedule task;
+        task.TaskType = "Display Message";
+        task.ScheduleType = "Once";
+        task.Description = "Stand-up";
+        task.Date = services.clock.today();
+        task.Time = services.clock.now();
+        ASSERT_TRUE(services.recurrence.addScheduleCopy(task).ok());
+        shell::ReminderWindow* reminder = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&reminder] {
+                for (QWidget* window : QApplication::topLevelWidgets()) {
+                    if (auto* found = qobject_cast<shell::ReminderWindow*>(window)) {
+                        reminder = found;
+                    }
+                }
+                return reminder != nullptr;
+            }(),
+            5000);
+
+        const int before = refreshes;
+        QPushButton* snooze = nullptr;
+        for (QPushButton* button : reminder->findChildren<QPushButton*>()) {
+            if (button->text() == "&Snooze") {
+                snooze = button;
+            }
+        }
+        ASSERT_NE(snooze, nullptr);
+        QTest::mouseClick(snooze, Qt::LeftButton);
+        EXPECT_GT(refreshes, before) << "the lists are told of the snoozed task at once";
+
+        services.tick.removeBrowser(browser);
+        program.frame().close();
+    }
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

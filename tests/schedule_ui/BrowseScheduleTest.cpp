@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "schedule_ui/Calendar.h"
 #include "schedule_ui/ScheduleListFixture.h"
@@ -515,6 +516,91 @@ TEST_F(BrowseScheduleTest, RegistersForTheTicksRefreshAndLeavesOnClose) {
 
 namespace agendix::schedule_ui {
 namespace {
+
+// ---- In the frame ----
+
+class ScheduleInFrameTest : public BrowseScheduleTest {
+  protected:
+    ScheduleInFrameTest() {
+        frame_.resize(900, 640);
+        frame_.show();
+        frame_.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&frame_));
+    }
+    QMdiSubWindow* windowOf(BrowseSchedule* browser) {
+        return qobject_cast<QMdiSubWindow*>(browser->parentWidget());
+    }
+
+    shell::StoreMainTables tables_{access_};
+    shell::MainFrame frame_{clock_, ui_, tables_};
+};
+
+// The page holds as many rows as the list shows, not the one row of a list laid out hidden; and
+// it follows the list's height.
+TEST_F(ScheduleInFrameTest, TheListShowsEveryTaskThatFitsItsHeight) {
+    for (int hour = 1; hour <= 3; ++hour) {
+        add(task("task " + std::to_string(hour), clock_.today(), testing::makeTime(hour, 0)));
+    }
+    BrowseSchedule* browser = openScheduleBrowser(ports(), *frame_.mdiArea());
+    QApplication::processEvents();
+    EXPECT_EQ(shown(*browser), (std::vector<std::string>{"task 1", "task 2", "task 3"}));
+
+    QTableView* view = browser->list().view();
+    const int rowHeight = view->verticalHeader()->defaultSectionSize();
+    QMdiSubWindow* sub = windowOf(browser);
+    sub->resize(sub->width(), sub->height() - view->viewport()->height() + 2 * rowHeight + 2);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(*browser), (std::vector<std::string>{"task 1", "task 2"}));
+    sub->resize(sub->width(), sub->height() + 3 * rowHeight);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(*browser).size(), 3u);
+}
+
+// A second list opens inside the frame's area, where it hides neither the first nor itself; the
+// frame's area may have shrunk since a place was saved. Ctrl+F4 closes the window in front.
+TEST_F(ScheduleInFrameTest, SecondListsOpenInsideTheAreaAndCtrlF4ClosesThem) {
+    add(task("task", clock_.today(), testing::makeTime(9, 0)));
+    const QRect room = frame_.mdiArea()->viewport()->rect();
+    struct Case {
+        const char* name;
+        std::optional<QRect> saved;
+    };
+    const Case cases[] = {
+        {"nothing saved", std::nullopt},
+        {"saved partly outside the area", QRect(room.width() - 300, room.height() - 200, 760, 420)},
+        {"saved larger than the area", QRect(10, 10, room.width() + 200, room.height() + 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(settings_.positionIni().path());
+        if (c.saved) {
+            settings_.positionIni().write(BrowseSchedule::kSection,
+                                          {{"Maximize", "No"},
+                                           {"XPosit", std::to_string(c.saved->x())},
+                                           {"YPosit", std::to_string(c.saved->y())},
+                                           {"Width", std::to_string(c.saved->width())},
+                                           {"Height", std::to_string(c.saved->height())}});
+        }
+        BrowseSchedule* first = openScheduleBrowser(ports(), *frame_.mdiArea());
+        BrowseSchedule* second = openScheduleBrowser(ports(), *frame_.mdiArea());
+        QApplication::processEvents();
+        for (BrowseSchedule* browser : {first, second}) {
+            EXPECT_TRUE(room.contains(windowOf(browser)->geometry()))
+                << windowOf(browser)->geometry().x() << "," << windowOf(browser)->geometry().y()
+                << " " << windowOf(browser)->width() << "x" << windowOf(browser)->height();
+        }
+        EXPECT_NE(windowOf(first)->pos(), windowOf(second)->pos());
+
+        ASSERT_EQ(frame_.mdiArea()->subWindowList().size(), 2);
+        for (int open = 2; open > 0; --open) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            QTest::keyClick(focused, Qt::Key_F4, Qt::ControlModifier);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(frame_.mdiArea()->subWindowList().size(), open - 1);
+        }
+    }
+}
 
 // ---- The frame's navigation buttons ----
 

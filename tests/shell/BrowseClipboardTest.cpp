@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -96,6 +99,43 @@ TEST_F(BrowseClipboardTest, ByDateListsEntriesNotKeptFirstAndByContentByKey) {
     EXPECT_EQ(rows.orderTab(0), "By Date");
     EXPECT_EQ(rows.orderTab(1), "By Content");
     EXPECT_EQ(lines(browser), (std::vector<QString>{"apple pie", "mango", "zebra crossing"}));
+}
+
+// Opened in the frame as the program opens it, at its normal size, the list shows every entry
+// that fits its height, not the one row of the list as it was laid out while hidden.
+TEST_F(BrowseClipboardTest, AtItsNormalSizeTheListShowsEveryEntryThatFits) {
+    store({"zebra crossing", "apple pie", "mango"});
+    QMdiArea area;
+    area.resize(900, 600);
+    area.show();
+    auto* browser = new BrowseClipboard(ports());
+    browser->setAttribute(Qt::WA_DeleteOnClose);
+    area.addSubWindow(browser);
+    browser->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lines(*browser), (std::vector<QString>{"zebra crossing", "apple pie", "mango"}));
+    area.closeAllSubWindows();
+}
+
+// Its place is that of its window inside the frame, kept from one opening to the next.
+TEST_F(BrowseClipboardTest, TheWindowOpensWhereItWasClosed) {
+    QMdiArea area;
+    area.resize(900, 600);
+    area.show();
+    const QRect place(40, 30, 600, 360);
+    for (int opening = 0; opening < 2; ++opening) {
+        auto* browser = new BrowseClipboard(ports());
+        browser->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* sub = area.addSubWindow(browser);
+        browser->show();
+        if (opening == 0) {
+            sub->setGeometry(place);
+        } else {
+            EXPECT_EQ(sub->geometry(), place);
+        }
+        sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(BrowseClipboardTest, TextsNamingAnAddressOrProgramAreColoured) {

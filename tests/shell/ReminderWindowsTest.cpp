@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "support/TickDoubles.h"
-
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <memory>
 #include <stdexcept>
@@ -19,6 +19,7 @@
 #include "platform/fake/FakeSound.h"
 #include "shell/DataFileFixture.h"
 #include "shell/ReminderWindows.h"
+#include "support/TickDoubles.h"
 
 namespace agendix::shell {
 namespace {
@@ -216,7 +217,8 @@ TEST_F(ReminderWindowsTest, EachWindowShowsItsOwnCopyWithTheControlsOfItsKind) {
         given.text = "changed";
 
         ReminderWindow& window = onlyWindow();
-        EXPECT_EQ(window.windowTitle(), "Message");
+        EXPECT_EQ(window.windowTitle(), "Message - " + QString(40, QLatin1Char('T')))
+            << "the window names its task";
         EXPECT_EQ(captions(window), c.buttons);
         const auto* title = window.findChild<QLineEdit*>();
         ASSERT_NE(title, nullptr);
@@ -542,6 +544,38 @@ TEST_F(ReminderWindowsTest, OnlyTheUsualWindowKeepsItsPlace) {
         other->close();
     }
     EXPECT_EQ(positions_.read("ShowMessage", "XPosit"), "150");
+}
+
+// A reminder says which task it is for in its title, and lies wholly on the screen's free area,
+// with room for the frame the window manager puts around it, wherever its place was saved.
+TEST_F(ReminderWindowsTest, AReminderIsNamedAfterItsTaskAndLiesWhollyOnTheScreen) {
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QRect saved;
+    };
+    const Case cases[] = {
+        {"below the bottom-left corner", QRect(-120, room.bottom() - 100, 440, 280)},
+        {"off the right edge", QRect(room.right() - 200, 100, 440, 280)},
+        {"above the top", QRect(200, -200, 440, 280)},
+        {"larger than the screen", QRect(10, 10, room.width() + 300, room.height() + 300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        positions_.write("ShowMessage", {{"Maximize", "No"},
+                                         {"XPosit", std::to_string(c.saved.x())},
+                                         {"YPosit", std::to_string(c.saved.y())},
+                                         {"Width", std::to_string(c.saved.width())},
+                                         {"Height", std::to_string(c.saved.height())}});
+        reminders_->showMessage(handover("Dentist at ten", "Bring the card."));
+        ReminderWindow& window = onlyWindow();
+        EXPECT_EQ(window.windowTitle(), "Message - Dentist at ten");
+        EXPECT_TRUE(room.contains(window.frameGeometry()))
+            << window.frameGeometry().x() << "," << window.frameGeometry().y();
+        EXPECT_GE(window.geometry().top(), room.top() + 10) << "room for a title bar";
+        window.close();
+        settle();
+    }
 }
 
 TEST_F(ReminderWindowsTest, TheKeyboardWorksTheWindow) {

@@ -132,6 +132,37 @@ TEST_F(TrayIconTest, TheMenuOffersStopRunningScriptOnlyWhileAScriptIsQueued) {
     EXPECT_TRUE(frame.isVisible());
 }
 
+// A command whose window is not built yet is disabled in the frame's menus; the tray menu says the
+// same instead of only bringing the frame back, and offers it once the frame's command is live.
+TEST_F(TrayIconTest, TheMenuEnablesACommandAsTheFramesMenuDoes) {
+    minimize();
+    const struct {
+        const char* caption;
+        Command command;
+    } commands[] = {{"Add &Message", Command::AddMessageWizard},
+                    {"Add &Program", Command::AddProgramWizard},
+                    {"&View To Do", Command::ToDoList},
+                    {"&Options", Command::Setup},
+                    {"&About", Command::About}};
+    auto enabledIn = [](QMenu& menu, const char* caption) {
+        for (QAction* action : menu.actions()) {
+            if (action->text() == QLatin1String(caption)) {
+                return action->isEnabled();
+            }
+        }
+        ADD_FAILURE() << caption << " is not in the menu";
+        return false;
+    };
+    for (const auto& item : commands) {
+        const bool live = frame.action(item.command)->isEnabled();
+        EXPECT_EQ(enabledIn(*tray.buildMenu(), item.caption), live) << item.caption;
+        frame.action(item.command)->setEnabled(!live);
+        EXPECT_EQ(enabledIn(*tray.buildMenu(), item.caption), !live) << item.caption;
+        frame.action(item.command)->setEnabled(live);
+    }
+    EXPECT_FALSE(enabledIn(*tray.buildMenu(), "&Options")) << "Setup is not built yet";
+}
+
 TEST_F(TrayIconTest, TheIconAnimatesWhileAScriptRunsAndComesBackAtTheNextTick) {
     tray.refresh();
     EXPECT_EQ(systemTray.modifications, 0) << "out of the tray nothing animates";

@@ -168,13 +168,13 @@ TEST_F(IniFileTest, WritingCreatesTheFileAndItsDirectoryAndKeepsTheRest) {
 TEST_F(IniFileTest, SeveralEntriesGoInOnePassAndKeepTheFileMode) {
     const IniFile file(dir_ / "POSITION.INI");
     put(file.path(), "[Main]\nXPosit=1\n");
-    ASSERT_EQ(::chmod(file.path().c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(file.path().c_str(), 0640), 0);  // as the owner left it: not the default
     ASSERT_TRUE(file.write("ViewLog", {{"Maximize", "No"}, {"XPosit", "10"}, {"YPosit", "20"}}));
     EXPECT_EQ(contents(file.path()),
               "[Main]\nXPosit=1\n[ViewLog]\nMaximize=No\nXPosit=10\nYPosit=20\n");
     struct stat status {};
     ASSERT_EQ(::stat(file.path().c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
     // No temporary file is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
                             std::filesystem::directory_iterator()),

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMdiArea>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPushButton>
@@ -113,7 +114,7 @@ TEST_F(TextViewerTest, ShowsTheFileInAProgressWindowAndThenInItsList) {
         text += "line " + std::to_string(i) + std::string(40, '.') + "\r\n";
     }
     writeFile(log_, text);
-    TextViewer viewer(logViewerSetup(log_), ui_, positions_);
+    TextViewer viewer(logViewerSetup(log_, {}), ui_, positions_);
     EXPECT_EQ(viewer.windowTitle(), "View Log");
 
     QSignalSpy finished(&viewer, &TextViewer::loadFinished);
@@ -140,15 +141,16 @@ TEST_F(TextViewerTest, ShowsTheFileInAProgressWindowAndThenInItsList) {
 }
 
 TEST_F(TextViewerTest, AFileThatCannotBeOpenedIsReportedOnceAndLeavesTheListDisabled) {
-    TextViewer viewer(logViewerSetup(log_), ui_, positions_);
+    writeFile(dir_ / "plain", "a file, not a directory");
+    const std::filesystem::path unreadable = dir_ / "plain" / "RO97Vovo.DAR";
+    TextViewer viewer(logViewerSetup(unreadable, {}), ui_, positions_);
     showAndLoad(viewer);
-    const std::string name = log_.string();
-    EXPECT_EQ(
-        shownTexts(),
-        (std::vector<std::string>{
-            "View Log: Please note this errorcode:  2; No such file or directory",
-            "File Load Error: " + name + " File Load Error.  Error: No such file or directory (2).",
-        }));
+    const std::string name = unreadable.string();
+    EXPECT_EQ(shownTexts(),
+              (std::vector<std::string>{
+                  "View Log: Please note this errorcode:  20; Not a directory",
+                  "File Load Error: " + name + " File Load Error.  Error: Not a directory (20).",
+              }));
     EXPECT_FALSE(viewer.listView()->isEnabled());
     EXPECT_FALSE(viewer.printButton()->isEnabled());
 
@@ -156,6 +158,53 @@ TEST_F(TextViewerTest, AFileThatCannotBeOpenedIsReportedOnceAndLeavesTheListDisa
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(ui_.shown().size(), 2u);
+}
+
+// A new installation has no log until something is logged: the window says so plainly, with no
+// error number and no load error, and says when logging is off.
+TEST_F(TextViewerTest, ALogNotWrittenYetIsSaidPlainly) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "logging on" : "logging off");
+        TextViewer viewer(logViewerSetup(log_, [on] { return on; }), ui_, positions_);
+        showAndLoad(viewer);
+        EXPECT_TRUE(ui_.shown().empty()) << shownTexts().front();
+        ASSERT_TRUE(viewer.notice()->isVisible());
+        EXPECT_TRUE(viewer.notice()->text().startsWith("No events have been logged yet."));
+        EXPECT_EQ(viewer.notice()->text().contains("Logging is off"), !on);
+        EXPECT_FALSE(viewer.printButton()->isEnabled());
+
+        // Once there is a log, the window shows it when it next gains the focus.
+        writeFile(log_, "a line\n");
+        QSignalSpy finished(&viewer, &TextViewer::loadFinished);
+        QEvent focus(QEvent::WindowActivate);
+        QApplication::sendEvent(&viewer, &focus);
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_EQ(viewer.lines(), QStringList{"a line"});
+        EXPECT_FALSE(viewer.notice()->isVisible());
+        EXPECT_TRUE(viewer.listView()->isVisible());
+        std::filesystem::remove(log_);
+    }
+}
+
+// "&Close" of the viewer inside the frame closes its MDI window with it.
+TEST_F(TextViewerTest, CloseInsideTheFrameLeavesNoEmptyWindowBehind) {
+    writeFile(log_, "a line\n");
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    auto* viewer = new TextViewer(logViewerSetup(log_, {}), ui_, positions_);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    QSignalSpy finished(viewer, &TextViewer::loadFinished);
+    area.addSubWindow(viewer);
+    viewer->show();
+    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_EQ(area.subWindowList().size(), 1);
+
+    viewer->findChild<QPushButton*>("close")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_TRUE(positions_.find("ViewLog", "Width").has_value()) << "its place is kept";
 }
 
 TEST_F(TextViewerTest, TheKeyListViewerShowsOnlyTheLoadWarning) {
@@ -169,7 +218,7 @@ TEST_F(TextViewerTest, TheKeyListViewerShowsOnlyTheLoadWarning) {
 
 TEST_F(TextViewerTest, AnEmptyFileIsReported) {
     writeFile(log_, "");
-    TextViewer viewer(logViewerSetup(log_), ui_, positions_);
+    TextViewer viewer(logViewerSetup(log_, {}), ui_, positions_);
     showAndLoad(viewer);
     EXPECT_EQ(shownTexts(), (std::vector<std::string>{
                                 "File Load Error: " + log_.string() +
@@ -179,7 +228,7 @@ TEST_F(TextViewerTest, AnEmptyFileIsReported) {
 
 TEST_F(TextViewerTest, CancelAsksAndStopsOnlyWhenConfirmed) {
     writeFile(log_, std::string(2000000, 'x'));  // 100 steps
-    TextViewer viewer(logViewerSetup(log_), ui_, positions_);
+    TextViewer viewer(logViewerSetup(log_, {}), ui_, positions_);
     QSignalSpy finished(&viewer, &TextViewer::loadFinished);
     viewer.show();
     QTRY_VERIFY(viewer.progressWindow() != nullptr);
@@ -213,7 +262,7 @@ class TextViewerSearchTest : public TextViewerTest {
                   "rerun\n");                       // 4
         showAndLoad(viewer_);
     }
-    TextViewer viewer_{logViewerSetup(log_), ui_, positions_};
+    TextViewer viewer_{logViewerSetup(log_, {}), ui_, positions_};
 };
 
 TEST_F(TextViewerSearchTest, FindsLinesAndAsksAtTheEnds) {
@@ -351,7 +400,7 @@ TEST_F(TextViewerSearchTest, PrintsEveryLineOnePrintedLineEach) {
         many += "line " + std::to_string(i) + "\n";
     }
     writeFile(dir_ / "many.txt", many);
-    TextViewer big(logViewerSetup(dir_ / "many.txt"), ui_, positions_);
+    TextViewer big(logViewerSetup(dir_ / "many.txt", {}), ui_, positions_);
     showAndLoad(big);
     const std::filesystem::path printed = dir_ / "printed.pdf";
     big.setPrinterSource([&] {
@@ -368,7 +417,7 @@ TEST_F(TextViewerTest, TheViewerKeepsItsPlaceInItsSection) {
     writeFile(positions_.path(),
               "[ViewLog]\nMaximize=No\nXPosit=40\nYPosit=50\nWidth=500\nHeight=300\n");
     writeFile(log_, "a line\n");
-    auto viewer = std::make_unique<TextViewer>(logViewerSetup(log_), ui_, positions_);
+    auto viewer = std::make_unique<TextViewer>(logViewerSetup(log_, {}), ui_, positions_);
     showAndLoad(*viewer);
     EXPECT_EQ(viewer->geometry(), QRect(40, 50, 500, 300));
 
