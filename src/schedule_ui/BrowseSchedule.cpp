@@ -282,6 +282,9 @@ BrowseSchedule::BrowseSchedule(ScheduleBrowserPorts ports, QWidget* parent)
 }
 
 BrowseSchedule::~BrowseSchedule() {
+    // The day entry loses the focus while the children go, after this window has stopped being
+    // a schedule list: it must not call back in then.
+    disconnect(dayEntry_, nullptr, this, nullptr);
     if (browserId_ != 0 && ports_.removeBrowser) {
         ports_.removeBrowser(browserId_);
     }
