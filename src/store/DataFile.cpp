@@ -268,6 +268,7 @@ StoreError DataFiles::acquire(const std::filesystem::path& path, const std::stri
     if (StoreError error = DataFile::open(path, password, create, file); !error.ok()) {
         return error;
     }
+    ++connectionsOpened_;
     out = std::shared_ptr<DataFile>(std::move(file));
     open_[key] = out;
     return StoreError::none();

@@ -67,8 +67,12 @@ public:
     StoreError acquire(const std::filesystem::path& path, const std::string& password, bool create,
                        std::shared_ptr<DataFile>& out);
 
+    // Connections opened so far: each one derived the key of its file.
+    int connectionsOpened() const { return connectionsOpened_; }
+
 private:
     std::map<std::filesystem::path, std::weak_ptr<DataFile>> open_;
+    int connectionsOpened_ = 0;
 };
 
 }  // namespace agendix::store

@@ -82,19 +82,20 @@ StoreError StoredTable::open() {
     if (error.ok()) {
         error = checkKeys();
     }
-    if (!error.ok()) {
-        file_.reset();
-    }
+    // A failed open keeps the connection too: the repair (upgrade, rebuilt keys) and the open
+    // after it use it, or close() lets it go.
+    open_ = error.ok();
     return error;
 }
 
 void StoredTable::close() {
     if (file_ != nullptr) {
-        if (streaming_ || locked_) {
+        if (open_ && (streaming_ || locked_)) {
             file_->commit();
         }
         streaming_ = false;
         locked_ = false;
+        open_ = false;
         file_.reset();
     }
 }
@@ -218,7 +219,6 @@ StoreError inTransaction(DataFile& file, Work work) {
 }  // namespace
 
 StoreError StoredTable::create() {
-    const bool wasOpen = isOpen();
     if (StoreError error = acquireFile(true); !error.ok()) {
         return error;
     }
@@ -235,14 +235,10 @@ StoreError StoredTable::create() {
         }
         return file_->setStoredVersion(def_.label, def_.version);
     });
-    if (!wasOpen) {
-        file_.reset();
-    }
     return error;
 }
 
 StoreError StoredTable::upgrade() {
-    const bool wasOpen = isOpen();
     if (StoreError error = acquireFile(false); !error.ok()) {
         return error;
     }
@@ -320,14 +316,10 @@ StoreError StoredTable::upgrade() {
         }
         return file_->setStoredVersion(def_.label, def_.version);
     });
-    if (!wasOpen) {
-        file_.reset();
-    }
     return error;
 }
 
 StoreError StoredTable::rebuildKeys() {
-    const bool wasOpen = isOpen();
     if (StoreError error = acquireFile(false); !error.ok()) {
         return error;
     }
@@ -335,9 +327,6 @@ StoreError StoredTable::rebuildKeys() {
         StoreError e = dropKeys();
         return e.ok() ? createKeys() : e;
     });
-    if (!wasOpen) {
-        file_.reset();
-    }
     return error;
 }
 
