@@ -179,6 +179,7 @@ StoreError DataFile::commit() {
         return StoreError::none();
     }
     StoreError error = execute("COMMIT");
+    ++commits_;  // a schema change writes no rows, yet it is a change
     if (!error.ok()) {
         // A commit that cannot finish leaves nothing half-written: undo it all.
         execute("ROLLBACK");
@@ -196,6 +197,23 @@ StoreError DataFile::rollback() {
         return StoreError::none();  // SQLite already rolled back after an error
     }
     return execute("ROLLBACK");
+}
+
+StoreError DataFile::changeStamp(ChangeStamp& out) {
+    StoreError error;
+    sqlite3_stmt* stmt = statement("PRAGMA data_version", error);
+    if (stmt == nullptr) {
+        return error;
+    }
+    const int rc = sqlite3_step(stmt);
+    const std::int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_ROW) {
+        return failure(rc, sqlite3_errmsg(db_));
+    }
+    // data_version leaves out this connection's own writes: they are counted here.
+    out = ChangeStamp{connection_, version, sqlite3_total_changes(db_) + commits_};
+    return StoreError::none();
 }
 
 bool DataFile::tableExists(const std::string& name, StoreError& error) {
@@ -268,7 +286,7 @@ StoreError DataFiles::acquire(const std::filesystem::path& path, const std::stri
     if (StoreError error = DataFile::open(path, password, create, file); !error.ok()) {
         return error;
     }
-    ++connectionsOpened_;
+    file->connection_ = ++connectionsOpened_;
     out = std::shared_ptr<DataFile>(std::move(file));
     open_[key] = out;
     return StoreError::none();

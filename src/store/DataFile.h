@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,6 +13,15 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace agendix::store {
+
+// Where a file stood when a reader last looked: equal stamps mean nobody, this process or another
+// station, has written to it in between, so what was read from it then still holds.
+struct ChangeStamp {
+    int connection = 0;            // which connection: counts restart with each one
+    std::int64_t dataVersion = 0;  // raised by other connections' commits
+    std::int64_t ownChanges = 0;   // rows this connection wrote, and transactions it committed
+    bool operator==(const ChangeStamp&) const = default;
+};
 
 // One open data file: a single SQLCipher connection that every table of the file shares.
 // Opening costs the key derivation, so a process opens each file once.
@@ -42,6 +52,9 @@ public:
     StoreError commit();
     StoreError rollback();
 
+    // Asks the file whether it changed: one look at its header, no pages read.
+    StoreError changeStamp(ChangeStamp& out);
+
     bool tableExists(const std::string& name, StoreError& error);
     // The store version recorded for a table; 0 when none is recorded.
     int storedVersion(const std::string& table, StoreError& error);
@@ -50,6 +63,7 @@ public:
     static constexpr int kLockTimeoutMs = 2000;
 
 private:
+    friend class DataFiles;
     explicit DataFile(std::filesystem::path path) : path_(std::move(path)) {}
     StoreError configure(const std::string& password, bool fresh);
 
@@ -57,6 +71,8 @@ private:
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> statements_;
     int transactionDepth_ = 0;
+    int connection_ = 0;
+    std::int64_t commits_ = 0;
     std::chrono::steady_clock::time_point lockWaitStarted_;
 };
 
