@@ -163,8 +163,40 @@ StoreError DataFile::execute(const std::string& sql) {
     return StoreError::none();
 }
 
+StoreError DataFile::run(const std::string& sql) {
+    StoreError error;
+    sqlite3_stmt* stmt = statement(sql, error);
+    if (stmt == nullptr) {
+        return error;
+    }
+    int rc = sqlite3_step(stmt);
+    while (rc == SQLITE_ROW) {
+        rc = sqlite3_step(stmt);
+    }
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE ? StoreError::none() : failure(rc, sqlite3_errmsg(db_));
+}
+
+void DataFile::beginRead() {
+    if (readDepth_++ > 0 || transactionDepth_ > 0 || sqlite3_get_autocommit(db_) == 0) {
+        return;
+    }
+    // When it cannot begin, each read simply runs on its own.
+    readOwned_ = run("BEGIN").ok();
+}
+
+void DataFile::endRead() {
+    if (readDepth_ == 0 || --readDepth_ > 0 || !readOwned_) {
+        return;
+    }
+    readOwned_ = false;
+    if (!run("COMMIT").ok() && sqlite3_get_autocommit(db_) == 0) {
+        run("ROLLBACK");
+    }
+}
+
 StoreError DataFile::begin(bool exclusive) {
-    if (transactionDepth_ > 0) {
+    if (transactionDepth_ > 0 || readOwned_) {
         return StoreError::of(ErrorKind::TransactionActive);
     }
     StoreError error = execute(exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");

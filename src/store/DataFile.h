@@ -52,6 +52,13 @@ public:
     StoreError commit();
     StoreError rollback();
 
+    // A read transaction until the matching endRead(): the reads in between see the file as it
+    // stood at one moment and take its lock once, where each statement on its own would lock,
+    // check the journal and unlock. Nests; inside a write transaction it adds nothing. Nothing may
+    // be written before endRead().
+    void beginRead();
+    void endRead();
+
     // Asks the file whether it changed: one look at its header, no pages read.
     StoreError changeStamp(ChangeStamp& out);
 
@@ -66,11 +73,15 @@ private:
     friend class DataFiles;
     explicit DataFile(std::filesystem::path path) : path_(std::move(path)) {}
     StoreError configure(const std::string& password, bool fresh);
+    // Runs a statement without results through the kept statements: no parsing each time.
+    StoreError run(const std::string& sql);
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> statements_;
     int transactionDepth_ = 0;
+    int readDepth_ = 0;
+    bool readOwned_ = false;  // the outermost beginRead() began a transaction of its own
     int connection_ = 0;
     std::int64_t commits_ = 0;
     std::chrono::steady_clock::time_point lockWaitStarted_;

@@ -608,6 +608,12 @@ StoreError StoredTable::read(const KeyDef& key, const KeyBoundary& from, Directi
     if (from.atStart) {
         return fetch(levelSql(key, std::string::npos, direction), Row{}, limit, out);
     }
+    // From a place, up to one statement per key level: they read under one lock.
+    file_->beginRead();
+    struct EndRead {
+        DataFile& file;
+        ~EndRead() { file.endRead(); }
+    } endRead{*file_};
     const std::size_t k = key.components.size();
     for (std::size_t equal = k + 1; equal-- > 0 && out.size() < wanted;) {
         Row binds(from.values.begin(), from.values.begin() + static_cast<std::ptrdiff_t>(equal));

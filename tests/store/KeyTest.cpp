@@ -5,6 +5,7 @@
 
 #include "StoreFixture.h"
 #include "store/StandardDate.h"
+#include "store/Transaction.h"
 
 namespace agendix::store {
 namespace {
@@ -187,6 +188,57 @@ TEST_F(KeyTest, PagingForwardAndBackMatchesAFullOrderedRead) {
         actual.push_back(record.ID);
     }
     EXPECT_EQ(actual, expected);
+}
+
+// Reading from a place takes up to one statement per key level. They run in one read
+// transaction, so they see one state of the file under one lock, and the lock is let go at once:
+// another station writes between two reads.
+TEST_F(KeyTest, AWalkAlongAKeyReadsUnderOneLockAtATime) {
+    Table<Schedule> schedule(openTable(scheduleTable()));
+    for (int id = 1; id <= 6; ++id) {
+        Schedule task;
+        task.ID = id;
+        task.Date = makeDate(3, 1 + id / 2, 2026);  // two tasks a day: every key level is read
+        task.Time = makeTime(9, id);
+        ASSERT_TRUE(schedule.add(task).ok());
+    }
+    Database other(dir_.path());
+    Table<Schedule> theirs(openTable(other, scheduleTable()));
+
+    std::vector<std::string> statements;
+    sqlite3_trace_v2(
+        database_.table(scheduleTable()).file()->handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* seen, void* statement, void*) {
+            static_cast<std::vector<std::string>*>(seen)->emplace_back(
+                sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+            return 0;
+        },
+        &statements);
+    schedule.setKey("KeyDateEnabled");
+    Schedule task;
+    ASSERT_TRUE(schedule.next(task).ok());
+    statements.clear();
+    for (int id = 100; id < 105; ++id) {
+        ASSERT_TRUE(schedule.next(task).ok());
+        EXPECT_EQ(statements.front(), "BEGIN");
+        EXPECT_EQ(statements.back(), "COMMIT");
+        EXPECT_GE(statements.size(), 4u) << "two key levels or more";
+        statements.clear();
+        Schedule written;
+        written.ID = id;
+        written.Date = makeDate(1, 1, 2030);
+        // A lock kept by the reader would end this write in FileLocked.
+        ASSERT_TRUE(theirs.add(written).ok());
+    }
+    // A write inside a read transaction is refused, not merged into it; after it, writes work.
+    {
+        const ReadTransaction read(database_.table(scheduleTable()));
+        EXPECT_TRUE(database_.table(scheduleTable()).stream().is(ErrorKind::TransactionActive));
+    }
+    Schedule added;
+    added.ID = 999;
+    EXPECT_TRUE(schedule.add(added).ok());
+    sqlite3_trace_v2(database_.table(scheduleTable()).file()->handle(), 0, nullptr, nullptr);
 }
 
 TEST_F(KeyTest, KeyPositionsAndSavedPositions) {
