@@ -12,11 +12,14 @@
 namespace agendix::store {
 namespace {
 
-// Every connection to an encrypted file uses the same page size; a larger cache keeps decrypted
-// pages in memory instead of re-reading and decrypting them.
+// The page cache of a waiting or browsing program: a list's pages and the keys above them fit
+// many times over, and the process stays small however much of a large file the user pages
+// through. Bulk passes read and write far more pages: they take the large cache for their length.
 constexpr const char* kConnectionPragmas =
-    "PRAGMA cache_size = -65536;"
+    "PRAGMA cache_size = -4096;"
     "PRAGMA journal_mode = DELETE;";
+constexpr const char* kSmallCache = "PRAGMA cache_size = -4096";
+constexpr const char* kBulkCache = "PRAGMA cache_size = -65536";
 
 // Waits for another station's lock in steps of a few milliseconds up to the lock time-out. SQLite's
 // own timed handler sleeps whole seconds where it is built without usleep, so two stations taking
@@ -175,6 +178,21 @@ StoreError DataFile::run(const std::string& sql) {
     }
     sqlite3_reset(stmt);
     return rc == SQLITE_DONE ? StoreError::none() : failure(rc, sqlite3_errmsg(db_));
+}
+
+void DataFile::beginBulk() {
+    if (bulkDepth_++ == 0) {
+        run(kBulkCache);  // without it the pass is only slower
+    }
+}
+
+void DataFile::endBulk() {
+    if (bulkDepth_ == 0 || --bulkDepth_ > 0) {
+        return;
+    }
+    run(kSmallCache);
+    // Gives the pages beyond the small cache back now, not when the memory is next needed.
+    sqlite3_db_release_memory(db_);
 }
 
 void DataFile::beginRead() {

@@ -59,6 +59,11 @@ public:
     void beginRead();
     void endRead();
 
+    // A bulk pass (an import, a rebuild, a long batch of writes) until the matching endBulk():
+    // the page cache is large for its length and small again after it. Nests.
+    void beginBulk();
+    void endBulk();
+
     // Asks the file whether it changed: one look at its header, no pages read.
     StoreError changeStamp(ChangeStamp& out);
 
@@ -80,6 +85,7 @@ private:
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> statements_;
     int transactionDepth_ = 0;
+    int bulkDepth_ = 0;
     int readDepth_ = 0;
     bool readOwned_ = false;  // the outermost beginRead() began a transaction of its own
     int connection_ = 0;

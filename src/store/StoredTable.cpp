@@ -93,6 +93,9 @@ void StoredTable::close() {
         if (open_ && (streaming_ || locked_)) {
             file_->commit();
         }
+        if (streaming_) {
+            file_->endBulk();
+        }
         streaming_ = false;
         locked_ = false;
         open_ = false;
@@ -196,6 +199,18 @@ StoreError StoredTable::dropKeys() {
 
 namespace {
 
+// The large page cache for as long as it lives.
+class BulkPass {
+  public:
+    explicit BulkPass(DataFile& file) : file_(file) { file_.beginBulk(); }
+    ~BulkPass() { file_.endBulk(); }
+    BulkPass(const BulkPass&) = delete;
+    BulkPass& operator=(const BulkPass&) = delete;
+
+  private:
+    DataFile& file_;
+};
+
 // Runs `work` inside a transaction of its own unless the file is already in one.
 template <class Work>
 StoreError inTransaction(DataFile& file, Work work) {
@@ -242,6 +257,7 @@ StoreError StoredTable::upgrade() {
     if (StoreError error = acquireFile(false); !error.ok()) {
         return error;
     }
+    const BulkPass bulk(*file_);  // every record is copied
     StoreError error = inTransaction(*file_, [&]() -> StoreError {
         StoreError e;
         if (!file_->tableExists(def_.label, e)) {
@@ -323,6 +339,7 @@ StoreError StoredTable::rebuildKeys() {
     if (StoreError error = acquireFile(false); !error.ok()) {
         return error;
     }
+    const BulkPass bulk(*file_);  // every key is sorted anew
     StoreError error = inTransaction(*file_, [&] {
         StoreError e = dropKeys();
         return e.ok() ? createKeys() : e;
@@ -364,6 +381,9 @@ StoreError StoredTable::stream() {
     }
     StoreError error = file_->begin();
     streaming_ = error.ok();
+    if (streaming_) {
+        file_->beginBulk();
+    }
     return error;
 }
 
@@ -372,7 +392,9 @@ StoreError StoredTable::flush() {
         return StoreError::none();
     }
     streaming_ = false;
-    return file_->commit();
+    StoreError error = file_->commit();
+    file_->endBulk();
+    return error;
 }
 
 StoreError StoredTable::lock() {
