@@ -201,6 +201,7 @@ void DataFile::beginRead() {
     }
     // When it cannot begin, each read simply runs on its own.
     readOwned_ = run("BEGIN").ok();
+    transactionId_ += readOwned_ ? 1 : 0;
 }
 
 void DataFile::endRead() {
@@ -220,6 +221,7 @@ StoreError DataFile::begin(bool exclusive) {
     StoreError error = execute(exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
     if (error.ok()) {
         transactionDepth_ = 1;
+        ++transactionId_;
     }
     return error;
 }
@@ -262,8 +264,12 @@ StoreError DataFile::changeStamp(ChangeStamp& out) {
         return failure(rc, sqlite3_errmsg(db_));
     }
     // data_version leaves out this connection's own writes: they are counted here.
-    out = ChangeStamp{connection_, version, sqlite3_total_changes(db_) + commits_};
+    out = ChangeStamp{connection_, version, ownChanges()};
     return StoreError::none();
+}
+
+std::int64_t DataFile::ownChanges() const {
+    return sqlite3_total_changes(db_) + commits_;
 }
 
 bool DataFile::tableExists(const std::string& name, StoreError& error) {

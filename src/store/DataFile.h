@@ -64,6 +64,14 @@ public:
     void beginBulk();
     void endBulk();
 
+    // The transaction (read or write) the connection is in, or 0 outside one: while it stays
+    // the same, only this connection can change the file (see ownChanges()).
+    std::uint64_t snapshot() const {
+        return transactionDepth_ > 0 || readOwned_ ? transactionId_ : 0;
+    }
+    // Rows this connection wrote and transactions it committed, so far.
+    std::int64_t ownChanges() const;
+
     // Asks the file whether it changed: one look at its header, no pages read.
     StoreError changeStamp(ChangeStamp& out);
 
@@ -88,6 +96,7 @@ private:
     int bulkDepth_ = 0;
     int readDepth_ = 0;
     bool readOwned_ = false;  // the outermost beginRead() began a transaction of its own
+    std::uint64_t transactionId_ = 0;
     int connection_ = 0;
     std::int64_t commits_ = 0;
     std::chrono::steady_clock::time_point lockWaitStarted_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <numeric>
 #include <random>
 
 #include "StoreFixture.h"
@@ -239,6 +241,52 @@ TEST_F(KeyTest, AWalkAlongAKeyReadsUnderOneLockAtATime) {
     added.ID = 999;
     EXPECT_TRUE(schedule.add(added).ok());
     sqlite3_trace_v2(database_.table(scheduleTable()).file()->handle(), 0, nullptr, nullptr);
+}
+
+// Inside a transaction next() reads records ahead; they must never hide a write of this
+// connection made between two next()s, nor outlive the transaction.
+TEST_F(KeyTest, RecordsReadAheadGiveWayToWrites) {
+    StoredTable& stored = openTable(scheduleTable());
+    Table<Schedule> schedule(stored);
+    for (int id = 1; id <= 40; ++id) {
+        Schedule task;
+        task.ID = id;
+        ASSERT_TRUE(schedule.add(task).ok());
+    }
+    const auto walk = [&](const std::function<void(int id)>& between) {
+        std::vector<int> ids;
+        schedule.setKey("KeyID");
+        Schedule task;
+        while (schedule.next(task).ok()) {
+            ids.push_back(task.ID);
+            between(task.ID);
+        }
+        return ids;
+    };
+    std::vector<int> all(40);
+    std::iota(all.begin(), all.end(), 1);
+    {
+        const ReadTransaction read(stored);
+        EXPECT_EQ(walk([](int) {}), all);
+    }
+    ASSERT_TRUE(stored.stream().ok());  // a batch: one write transaction
+    Table<Schedule> other(stored);
+    const std::vector<int> seen = walk([&](int id) {
+        if (id == 3) {
+            Schedule gone;
+            gone.ID = 4;
+            ASSERT_TRUE(other.get("KeyID", gone).ok());
+            ASSERT_TRUE(other.remove(gone).ok());
+            Schedule added;
+            added.ID = 5000;
+            ASSERT_TRUE(other.add(added).ok());
+        }
+    });
+    ASSERT_TRUE(stored.flush().ok());
+    std::vector<int> expected = all;
+    std::erase(expected, 4);
+    expected.push_back(5000);
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(KeyTest, KeyPositionsAndSavedPositions) {
