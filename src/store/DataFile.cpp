@@ -18,8 +18,7 @@ namespace {
 constexpr const char* kConnectionPragmas =
     "PRAGMA cache_size = -4096;"
     "PRAGMA journal_mode = DELETE;";
-constexpr const char* kSmallCache = "PRAGMA cache_size = -4096";
-constexpr const char* kBulkCache = "PRAGMA cache_size = -65536";
+constexpr int kBulkCacheKiB = 65536;
 
 // Waits for another station's lock in steps of a few milliseconds up to the lock time-out. SQLite's
 // own timed handler sleeps whole seconds where it is built without usleep, so two stations taking
@@ -181,8 +180,21 @@ StoreError DataFile::run(const std::string& sql) {
 }
 
 void DataFile::beginBulk() {
-    if (bulkDepth_++ == 0) {
-        run(kBulkCache);  // without it the pass is only slower
+    if (bulkDepth_++ > 0) {
+        return;
+    }
+    // A cache set larger for this connection (a tool building a whole file) is kept.
+    StoreError error;
+    sqlite3_stmt* stmt = statement("PRAGMA cache_size", error);
+    cacheBeforeBulk_ = 0;
+    if (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW) {
+        cacheBeforeBulk_ = sqlite3_column_int(stmt, 0);
+    }
+    if (stmt != nullptr) {
+        sqlite3_reset(stmt);
+    }
+    if (cacheBeforeBulk_ < 0 && -cacheBeforeBulk_ < kBulkCacheKiB) {
+        run("PRAGMA cache_size = -" + std::to_string(kBulkCacheKiB));  // without it only slower
     }
 }
 
@@ -190,9 +202,11 @@ void DataFile::endBulk() {
     if (bulkDepth_ == 0 || --bulkDepth_ > 0) {
         return;
     }
-    run(kSmallCache);
-    // Gives the pages beyond the small cache back now, not when the memory is next needed.
-    sqlite3_db_release_memory(db_);
+    if (cacheBeforeBulk_ < 0 && -cacheBeforeBulk_ < kBulkCacheKiB) {
+        run("PRAGMA cache_size = " + std::to_string(cacheBeforeBulk_));
+        // Gives the pages beyond the small cache back now, not when the memory is next needed.
+        sqlite3_db_release_memory(db_);
+    }
 }
 
 void DataFile::beginRead() {

@@ -60,7 +60,8 @@ public:
     void endRead();
 
     // A bulk pass (an import, a rebuild, a long batch of writes) until the matching endBulk():
-    // the page cache is large for its length and small again after it. Nests.
+    // the page cache is large for its length (unless it was larger already) and as it was again
+    // after it. Nests.
     void beginBulk();
     void endBulk();
 
@@ -94,6 +95,7 @@ private:
     std::map<std::string, sqlite3_stmt*> statements_;
     int transactionDepth_ = 0;
     int bulkDepth_ = 0;
+    int cacheBeforeBulk_ = 0;  // PRAGMA cache_size: negative in KiB, positive in pages
     int readDepth_ = 0;
     bool readOwned_ = false;  // the outermost beginRead() began a transaction of its own
     std::uint64_t transactionId_ = 0;

@@ -207,6 +207,13 @@ TEST_F(DataFileTest, ThePageCacheIsLargeOnlyDuringABulkPass) {
 
     ASSERT_TRUE(stored.rebuildKeys().ok());
     EXPECT_EQ(cacheKiB(), small);
+
+    // A cache set larger by its user (a tool building a whole file) stays as it is.
+    ASSERT_TRUE(stored.file()->execute("PRAGMA cache_size = -1048576").ok());
+    ASSERT_TRUE(stored.stream().ok());
+    EXPECT_EQ(cacheKiB(), 1048576);
+    ASSERT_TRUE(stored.flush().ok());
+    EXPECT_EQ(cacheKiB(), 1048576);
 }
 
 TEST_F(DataFileTest, TablesAndColumnsCarryTheirDeclaredNames) {
