@@ -71,6 +71,7 @@ void SchedulerTick::tick() {
         return;  // a prompt of this tick is open: its own event loop brought us here
     }
     inTick_ = true;
+    tickStamp_.reset();
     scriptRunning_ = false;
     if (clipboardCheck) {
         clipboardCheck();
@@ -106,7 +107,15 @@ const std::optional<Schedule>& SchedulerTick::look(store::StoredTable& table, co
     store::ChangeStamp stamp;
     // Taken before the read: a change that comes in between is seen at the next tick. A file
     // that cannot say is read, as if it changed.
-    const bool known = table.file()->changeStamp(stamp).ok();
+    bool known = true;
+    if (tickStamp_) {
+        // Asked once a tick: another station's write after that is seen at the next tick, this
+        // process's own writes (a claim) at once.
+        stamp = *tickStamp_;
+        stamp.ownChanges = table.file()->ownChanges();
+    } else if ((known = table.file()->changeStamp(stamp).ok())) {
+        tickStamp_ = stamp;
+    }
     if (known && look.stamp == stamp) {
         return look.task;
     }

@@ -127,6 +127,7 @@ private:
     std::optional<Decision> decision_;
     Look nextTask_;
     Look nextWarning_;
+    std::optional<store::ChangeStamp> tickStamp_;  // the file's stamp as this tick found it
     bool failureShown_ = false;
     std::int32_t retryWait_ = 0;
     std::int64_t retryAt_ = 0;  // the moment (day * hundredths a day + time) of the next try

@@ -361,8 +361,8 @@ TEST_F(TickTest, AnIdleTickAsksTheFileOnlyWhetherItChanged) {
         clock_.set(today, makeTime(9, minute));
         tick_.tick();
     }
-    EXPECT_EQ(trace.statements, std::vector<std::string>(10, "PRAGMA data_version"))
-        << "two looks a tick: the next task and the next advance warning";
+    EXPECT_EQ(trace.statements, std::vector<std::string>(5, "PRAGMA data_version"))
+        << "one look a tick, for the next task and the next advance warning";
     EXPECT_EQ(frame_.zone2, "Next: Stand-up");
 
     // Another station adds a task before it: the next tick reads it.
