@@ -3,6 +3,7 @@
 // the key, so the figures for both sizes should match, and the list's memory is one page.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -40,6 +41,9 @@ TaskFile& taskFile(std::int64_t tasks) {
     }
     file = std::make_unique<TaskFile>();
     fillTaskFile(file->dir.path(), static_cast<std::int32_t>(tasks));
+    // The builder's cache held the whole file: give its freed heap back, so that the resident
+    // memory measured below is the list's and its connection's.
+    malloc_trim(0);
     file->database = std::make_unique<store::Database>(file->dir.path());
     file->schedule = &file->database->table(store::scheduleTable());
     openOrCreate(*file->schedule);

@@ -16,7 +16,7 @@ namespace {
 // many times over, and the process stays small however much of a large file the user pages
 // through. Bulk passes read and write far more pages: they take the large cache for their length.
 constexpr const char* kConnectionPragmas =
-    "PRAGMA cache_size = -4096;"
+    "PRAGMA cache_size = -8192;"
     "PRAGMA journal_mode = DELETE;";
 constexpr int kBulkCacheKiB = 65536;
 
