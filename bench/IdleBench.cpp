@@ -4,7 +4,8 @@
 //
 // The time is the scheduler's own count of the nanoseconds each thread ran
 // (/proc/PID/task/*/schedstat), read at the start and the end of the period: getrusage() sees a
-// child only once it has ended, start-up included. The period is AGENDIX_IDLE_SECONDS (60 by
+// child only once it has ended, start-up included. Threads started during the period count from
+// zero; threads that ended during it are left out. The period is AGENDIX_IDLE_SECONDS (60 by
 // default); AGENDIX_PROGRAM names another Agendix executable to measure.
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -25,18 +27,18 @@ namespace {
 
 struct Rest {
     double cpuNs = 0;
-    double switches = 0;  // voluntary and involuntary, all threads
+    double switches = 0;  // voluntary and involuntary
 };
 
-Rest restOf(pid_t pid) {
-    Rest rest;
+// Each thread's count so far, by thread id.
+std::map<std::string, Rest> restOf(pid_t pid) {
+    std::map<std::string, Rest> threads;
     std::error_code ec;
     for (const auto& task :
          std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        Rest& rest = threads[task.path().filename().string()];
         std::ifstream schedstat(task.path() / "schedstat");
-        double ran = 0;
-        schedstat >> ran;
-        rest.cpuNs += ran;
+        schedstat >> rest.cpuNs;
         std::ifstream status(task.path() / "status");
         std::string line;
         while (std::getline(status, line)) {
@@ -46,7 +48,20 @@ Rest restOf(pid_t pid) {
             }
         }
     }
-    return rest;
+    return threads;
+}
+
+// What the threads that lived through the period did in it. A thread that ended meanwhile (Qt's
+// pool lets idle threads go after 30 s) takes its counts along: it would make the sum go down.
+Rest during(const std::map<std::string, Rest>& first, const std::map<std::string, Rest>& last) {
+    Rest sum;
+    for (const auto& [thread, end] : last) {
+        const auto start = first.find(thread);
+        const Rest begin = start != first.end() ? start->second : Rest{};
+        sum.cpuNs += end.cpuNs - begin.cpuNs;
+        sum.switches += end.switches - begin.switches;
+    }
+    return sum;
 }
 
 double seconds() {
@@ -65,20 +80,21 @@ void measure(benchmark::State& state, const std::string& program,
             _exit(127);
         }
         std::this_thread::sleep_for(std::chrono::seconds(5));  // start-up and first ticks
-        const Rest first = restOf(pid);
+        const auto first = restOf(pid);
         const double period = seconds();
         std::this_thread::sleep_for(std::chrono::duration<double>(period));
-        const Rest last = restOf(pid);
+        const auto last = restOf(pid);
         kill(pid, SIGTERM);
         int status = 0;
         waitpid(pid, &status, 0);
-        if (first.cpuNs == 0) {
+        if (first.empty()) {
             state.SkipWithError("the program ended before the period began");
             break;
         }
         state.SetIterationTime(period);
-        state.counters["cpu_ms"] = (last.cpuNs - first.cpuNs) / 1e6;
-        state.counters["switches"] = last.switches - first.switches;
+        const Rest rest = during(first, last);
+        state.counters["cpu_ms"] = rest.cpuNs / 1e6;
+        state.counters["switches"] = rest.switches;
         state.counters["period_s"] = period;
     }
 }
