@@ -3,6 +3,7 @@
 // the key, so the figures for both sizes should match, and the list's memory is one page.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "BenchSupport.h"
 #include "store/DataDictionary.h"
@@ -39,6 +41,9 @@ TaskFile& taskFile(std::int64_t tasks) {
     }
     file = std::make_unique<TaskFile>();
     fillTaskFile(file->dir.path(), static_cast<std::int32_t>(tasks));
+    // The builder's cache held the whole file: give its freed heap back, so that the resident
+    // memory measured below is the list's and its connection's.
+    malloc_trim(0);
     file->database = std::make_unique<store::Database>(file->dir.path());
     file->schedule = &file->database->table(store::scheduleTable());
     openOrCreate(*file->schedule);
@@ -82,6 +87,23 @@ double residentKiB() {
     long resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+// The peak resident memory since the last resetPeak(), in KiB (VmHWM).
+double peakKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stod(line.substr(6));
+        }
+    }
+    return 0;
+}
+
+// Starts the peak afresh from the present resident memory, so building the file does not count.
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 bool shortPage(benchmark::State& state, const widgets::PagedList<Schedule>& list) {
@@ -163,14 +185,16 @@ void BM_DragThumb(benchmark::State& state) {
 }
 BENCHMARK(BM_DragThumb)->ArgsProduct({{1'000, 1'000'000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-// Paging through the whole order from start to end: resident memory before and after, with
-// the table's size; the list's memory is one page whatever the size.
+// Paging through the whole order from start to end: resident memory before, after and at its
+// peak during the walk, with the table's size; the list's memory is one page whatever the size,
+// and the connection's page cache stays small.
 void BM_WalkWholeOrder(benchmark::State& state) {
     TaskFile& file = taskFile(state.range(0));
     for (auto _ : state) {
         auto list = openList(file, false);
         list->home();
         const double before = residentKiB();
+        resetPeak();
         const double start = now();
         std::int64_t pages = 0;
         std::int32_t last = -1;
@@ -182,6 +206,7 @@ void BM_WalkWholeOrder(benchmark::State& state) {
         state.counters["pages"] = static_cast<double>(pages);
         state.counters["rss_before_KiB"] = before;
         state.counters["rss_after_KiB"] = residentKiB();
+        state.counters["rss_peak_KiB"] = peakKiB();
         state.counters["ms_per_page"] = (now() - start) * 1000.0 / static_cast<double>(pages);
     }
 }

@@ -14,6 +14,7 @@
 #include "store/Database.h"
 #include "store/StandardDate.h"
 #include "store/Table.h"
+#include "store/Transaction.h"
 
 namespace agendix::bench {
 namespace {
@@ -131,6 +132,27 @@ void BM_Next20(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPageRows);
 }
 BENCHMARK(BM_Next20)->Arg(1'000)->Arg(1'000'000);
+
+// The same walk as a procedure runs it, inside one read transaction: next() reads ahead.
+void BM_Next20InReadTransaction(benchmark::State& state) {
+    TaskFile& file = taskFile(state.range(0));
+    store::Table<Schedule> table(*file.schedule);
+    const std::vector<Schedule> places = middlePlaces();
+    Schedule task;
+    std::size_t place = 0;
+    for (auto _ : state) {
+        const store::ReadTransaction read(*file.schedule);
+        table.setPosition("KeyDateEnabled", places[place++ % places.size()]);
+        for (int i = 0; i < kPageRows; ++i) {
+            if (failed(state, table.next(task))) {
+                break;
+            }
+            benchmark::DoNotOptimize(task.ID);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kPageRows);
+}
+BENCHMARK(BM_Next20InReadTransaction)->Arg(1'000)->Arg(1'000'000);
 
 // A task by its ID (KeyID): 1,024 IDs spread evenly over the table, in turn.
 void BM_GetByID(benchmark::State& state) {

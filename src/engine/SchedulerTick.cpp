@@ -71,6 +71,7 @@ void SchedulerTick::tick() {
         return;  // a prompt of this tick is open: its own event loop brought us here
     }
     inTick_ = true;
+    tickStamp_.reset();
     scriptRunning_ = false;
     if (clipboardCheck) {
         clipboardCheck();
@@ -100,19 +101,59 @@ void SchedulerTick::tick() {
     inTick_ = false;
 }
 
+const std::optional<Schedule>& SchedulerTick::look(store::StoredTable& table, const char* key,
+                                                   bool watch, Look& look, bool& failed) {
+    failed = false;
+    store::ChangeStamp stamp;
+    // Taken before the read: a change that comes in between is seen at the next tick. A file
+    // that cannot say is read, as if it changed.
+    bool known = true;
+    if (tickStamp_) {
+        // Asked once a tick: another station's write after that is seen at the next tick, this
+        // process's own writes (a claim) at once.
+        stamp = *tickStamp_;
+        stamp.ownChanges = table.file()->ownChanges();
+    } else if ((known = table.file()->changeStamp(stamp).ok())) {
+        tickStamp_ = stamp;
+    }
+    if (known && look.stamp == stamp) {
+        return look.task;
+    }
+    store::Table<Schedule> schedule(table);
+    schedule.setKey(key);
+    if (watch) {
+        schedule.watch();
+    }
+    Schedule task;
+    const store::StoreError error = schedule.next(task);
+    if (error.ok()) {
+        look.task = std::move(task);
+    } else {
+        look.task.reset();
+        failed = !error.is(store::ErrorKind::NoMoreRecords);
+    }
+    if (known && !failed) {
+        look.stamp = stamp;
+    } else {
+        look.stamp.reset();
+    }
+    return look.task;
+}
+
 void SchedulerTick::checkNextTask() {
     auto use = ports_.access.use(store::scheduleTable());
     if (!use.ok()) {
         return;
     }
-    store::Table<Schedule> schedule(use.table());
-    schedule.setKey("KeyDateEnabled");
-    Schedule task;
-    if (!schedule.next(task).ok() || task.Disabled != 0) {
+    bool failed = false;
+    const std::optional<Schedule>& first =
+        look(use.table(), "KeyDateEnabled", false, nextTask_, failed);
+    if (failed || !first || first->Disabled != 0) {
         ports_.frame.setTitle(productName_);
         ports_.frame.setStatusZone2("");
         return;
     }
+    Schedule task = *first;
     const std::string description = trimRight(task.Description);
     std::string title = productName_;
     if (ports_.frame.iconized()) {
@@ -454,13 +495,14 @@ void SchedulerTick::checkAdvanceWarning() {
     if (!use.ok()) {
         return;
     }
-    store::Table<Schedule> schedule(use.table());
-    schedule.setKey("KeyAdvanced");
-    Schedule task;
-    schedule.watch();
-    if (!schedule.next(task).ok() || task.AdvanceWarned != 0 || task.ScheduleType.empty()) {
+    bool failed = false;
+    const std::optional<Schedule>& first =
+        look(use.table(), "KeyAdvanced", true, nextWarning_, failed);
+    if (failed || !first || first->AdvanceWarned != 0 || first->ScheduleType.empty()) {
         return;
     }
+    Schedule task = *first;
+    store::Table<Schedule> schedule(use.table());
     const std::int32_t today = ports_.clock.today();
     const bool due = today > task.AdvanceWarnDate ||
                      (today == task.AdvanceWarnDate && ports_.clock.now() > task.AdvanceWarnTime);

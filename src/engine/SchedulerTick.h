@@ -27,6 +27,10 @@ namespace agendix::engine {
 // together with its history record. Only the station whose claim commits performs it. A claim
 // that cannot be written performs nothing; the user hears of it once and the tick tries again
 // later, at growing intervals.
+//
+// A tick reads the schedule only when the file changed since the last read (written here or by
+// another station) or a moment it read has come: the next task and the next advance warning are
+// kept between ticks, so a waiting program asks the file nothing but whether it changed.
 class SchedulerTick {
 public:
     using LogWriter = std::function<void(std::string_view label, std::string_view data)>;
@@ -93,6 +97,15 @@ private:
         std::string skipLog;
     };
 
+    // The first record along a key, as last read, for as long as the file is unchanged.
+    struct Look {
+        std::optional<store::ChangeStamp> stamp;
+        std::optional<store::Schedule> task;  // none: the key holds no record
+    };
+    // The first record along `key` (watched when `watch`), read again only when the file changed.
+    const std::optional<store::Schedule>& look(store::StoredTable& table, const char* key,
+                                               bool watch, Look& look, bool& failed);
+
     void performDueTask(store::Schedule& task);
     Claim claim(const store::Schedule& read, store::Schedule& next, bool skipped, store::StoreError& error);
     void finishOnceTask(const store::Schedule& task);
@@ -114,6 +127,9 @@ private:
     std::vector<std::pair<int, std::function<void()>>> browsers_;
     int nextBrowserId_ = 1;
     std::optional<Decision> decision_;
+    Look nextTask_;
+    Look nextWarning_;
+    std::optional<store::ChangeStamp> tickStamp_;  // the file's stamp as this tick found it
     bool failureShown_ = false;
     std::int32_t retryWait_ = 0;
     std::int64_t retryAt_ = 0;  // the moment (day * hundredths a day + time) of the next try

@@ -14,11 +14,13 @@
 namespace agendix::store {
 namespace {
 
-// Every connection to an encrypted file uses the same page size; a larger cache keeps decrypted
-// pages in memory instead of re-reading and decrypting them.
+// The page cache of a waiting or browsing program: a list's pages and the keys above them fit
+// many times over, and the process stays small however much of a large file the user pages
+// through. Bulk passes read and write far more pages: they take the large cache for their length.
 constexpr const char* kConnectionPragmas =
-    "PRAGMA cache_size = -65536;"
+    "PRAGMA cache_size = -8192;"
     "PRAGMA journal_mode = DELETE;";
+constexpr int kBulkCacheKiB = 65536;
 
 // Waits for another station's lock in steps of a few milliseconds up to the lock time-out. SQLite's
 // own timed handler sleeps whole seconds where it is built without usleep, so two stations taking
@@ -173,13 +175,77 @@ StoreError DataFile::execute(const std::string& sql) {
     return StoreError::none();
 }
 
+StoreError DataFile::run(const std::string& sql) {
+    StoreError error;
+    sqlite3_stmt* stmt = statement(sql, error);
+    if (stmt == nullptr) {
+        return error;
+    }
+    int rc = sqlite3_step(stmt);
+    while (rc == SQLITE_ROW) {
+        rc = sqlite3_step(stmt);
+    }
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE ? StoreError::none() : failure(rc, sqlite3_errmsg(db_));
+}
+
+void DataFile::beginBulk() {
+    if (bulkDepth_++ > 0) {
+        return;
+    }
+    // A cache set larger for this connection (a tool building a whole file) is kept.
+    StoreError error;
+    sqlite3_stmt* stmt = statement("PRAGMA cache_size", error);
+    cacheBeforeBulk_ = 0;
+    if (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW) {
+        cacheBeforeBulk_ = sqlite3_column_int(stmt, 0);
+    }
+    if (stmt != nullptr) {
+        sqlite3_reset(stmt);
+    }
+    if (cacheBeforeBulk_ < 0 && -cacheBeforeBulk_ < kBulkCacheKiB) {
+        run("PRAGMA cache_size = -" + std::to_string(kBulkCacheKiB));  // without it only slower
+    }
+}
+
+void DataFile::endBulk() {
+    if (bulkDepth_ == 0 || --bulkDepth_ > 0) {
+        return;
+    }
+    if (cacheBeforeBulk_ < 0 && -cacheBeforeBulk_ < kBulkCacheKiB) {
+        run("PRAGMA cache_size = " + std::to_string(cacheBeforeBulk_));
+        // Gives the pages beyond the small cache back now, not when the memory is next needed.
+        sqlite3_db_release_memory(db_);
+    }
+}
+
+void DataFile::beginRead() {
+    if (readDepth_++ > 0 || transactionDepth_ > 0 || sqlite3_get_autocommit(db_) == 0) {
+        return;
+    }
+    // When it cannot begin, each read simply runs on its own.
+    readOwned_ = run("BEGIN").ok();
+    transactionId_ += readOwned_ ? 1 : 0;
+}
+
+void DataFile::endRead() {
+    if (readDepth_ == 0 || --readDepth_ > 0 || !readOwned_) {
+        return;
+    }
+    readOwned_ = false;
+    if (!run("COMMIT").ok() && sqlite3_get_autocommit(db_) == 0) {
+        run("ROLLBACK");
+    }
+}
+
 StoreError DataFile::begin(bool exclusive) {
-    if (transactionDepth_ > 0) {
+    if (transactionDepth_ > 0 || readOwned_) {
         return StoreError::of(ErrorKind::TransactionActive);
     }
     StoreError error = execute(exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
     if (error.ok()) {
         transactionDepth_ = 1;
+        ++transactionId_;
     }
     return error;
 }
@@ -189,6 +255,7 @@ StoreError DataFile::commit() {
         return StoreError::none();
     }
     StoreError error = execute("COMMIT");
+    ++commits_;  // a schema change writes no rows, yet it is a change
     if (!error.ok()) {
         // A commit that cannot finish leaves nothing half-written: undo it all.
         execute("ROLLBACK");
@@ -206,6 +273,27 @@ StoreError DataFile::rollback() {
         return StoreError::none();  // SQLite already rolled back after an error
     }
     return execute("ROLLBACK");
+}
+
+StoreError DataFile::changeStamp(ChangeStamp& out) {
+    StoreError error;
+    sqlite3_stmt* stmt = statement("PRAGMA data_version", error);
+    if (stmt == nullptr) {
+        return error;
+    }
+    const int rc = sqlite3_step(stmt);
+    const std::int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_ROW) {
+        return failure(rc, sqlite3_errmsg(db_));
+    }
+    // data_version leaves out this connection's own writes: they are counted here.
+    out = ChangeStamp{connection_, version, ownChanges()};
+    return StoreError::none();
+}
+
+std::int64_t DataFile::ownChanges() const {
+    return sqlite3_total_changes(db_) + commits_;
 }
 
 bool DataFile::tableExists(const std::string& name, StoreError& error) {
@@ -278,6 +366,7 @@ StoreError DataFiles::acquire(const std::filesystem::path& path, const std::stri
     if (StoreError error = DataFile::open(path, password, create, file); !error.ok()) {
         return error;
     }
+    file->connection_ = ++connectionsOpened_;
     out = std::shared_ptr<DataFile>(std::move(file));
     open_[key] = out;
     return StoreError::none();

@@ -103,6 +103,14 @@ bool FileAccess::createTable(StoredTable& stored) {
 }
 
 bool FileAccess::openFirstUser(const TableDef& def, OpenOptions options) {
+    const bool opened = openOrRepair(def, options);
+    if (!opened && !table(def).isOpen()) {
+        table(def).close();  // a connection kept by a create or upgrade that came to nothing
+    }
+    return opened;
+}
+
+bool FileAccess::openOrRepair(const TableDef& def, OpenOptions options) {
     StoredTable& stored = table(def);
     StoreError error = stored.open();
     if (error.is(ErrorKind::FileLocked)) {

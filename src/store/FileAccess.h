@@ -86,6 +86,7 @@ public:
 
 private:
     bool openFirstUser(const TableDef& def, OpenOptions options);
+    bool openOrRepair(const TableDef& def, OpenOptions options);
     bool createTable(StoredTable& table);
     int fail(int warning, const StoreError& error, const std::string& text1, const std::string& text2 = {});
 

@@ -82,19 +82,23 @@ StoreError StoredTable::open() {
     if (error.ok()) {
         error = checkKeys();
     }
-    if (!error.ok()) {
-        file_.reset();
-    }
+    // A failed open keeps the connection too: the repair (upgrade, rebuilt keys) and the open
+    // after it use it, or close() lets it go.
+    open_ = error.ok();
     return error;
 }
 
 void StoredTable::close() {
     if (file_ != nullptr) {
-        if (streaming_ || locked_) {
+        if (open_ && (streaming_ || locked_)) {
             file_->commit();
+        }
+        if (streaming_) {
+            file_->endBulk();
         }
         streaming_ = false;
         locked_ = false;
+        open_ = false;
         file_.reset();
     }
 }
@@ -195,6 +199,18 @@ StoreError StoredTable::dropKeys() {
 
 namespace {
 
+// The large page cache for as long as it lives.
+class BulkPass {
+  public:
+    explicit BulkPass(DataFile& file) : file_(file) { file_.beginBulk(); }
+    ~BulkPass() { file_.endBulk(); }
+    BulkPass(const BulkPass&) = delete;
+    BulkPass& operator=(const BulkPass&) = delete;
+
+  private:
+    DataFile& file_;
+};
+
 // Runs `work` inside a transaction of its own unless the file is already in one.
 template <class Work>
 StoreError inTransaction(DataFile& file, Work work) {
@@ -218,7 +234,6 @@ StoreError inTransaction(DataFile& file, Work work) {
 }  // namespace
 
 StoreError StoredTable::create() {
-    const bool wasOpen = isOpen();
     if (StoreError error = acquireFile(true); !error.ok()) {
         return error;
     }
@@ -235,17 +250,14 @@ StoreError StoredTable::create() {
         }
         return file_->setStoredVersion(def_.label, def_.version);
     });
-    if (!wasOpen) {
-        file_.reset();
-    }
     return error;
 }
 
 StoreError StoredTable::upgrade() {
-    const bool wasOpen = isOpen();
     if (StoreError error = acquireFile(false); !error.ok()) {
         return error;
     }
+    const BulkPass bulk(*file_);  // every record is copied
     StoreError error = inTransaction(*file_, [&]() -> StoreError {
         StoreError e;
         if (!file_->tableExists(def_.label, e)) {
@@ -320,24 +332,18 @@ StoreError StoredTable::upgrade() {
         }
         return file_->setStoredVersion(def_.label, def_.version);
     });
-    if (!wasOpen) {
-        file_.reset();
-    }
     return error;
 }
 
 StoreError StoredTable::rebuildKeys() {
-    const bool wasOpen = isOpen();
     if (StoreError error = acquireFile(false); !error.ok()) {
         return error;
     }
+    const BulkPass bulk(*file_);  // every key is sorted anew
     StoreError error = inTransaction(*file_, [&] {
         StoreError e = dropKeys();
         return e.ok() ? createKeys() : e;
     });
-    if (!wasOpen) {
-        file_.reset();
-    }
     return error;
 }
 
@@ -375,6 +381,9 @@ StoreError StoredTable::stream() {
     }
     StoreError error = file_->begin();
     streaming_ = error.ok();
+    if (streaming_) {
+        file_->beginBulk();
+    }
     return error;
 }
 
@@ -383,7 +392,9 @@ StoreError StoredTable::flush() {
         return StoreError::none();
     }
     streaming_ = false;
-    return file_->commit();
+    StoreError error = file_->commit();
+    file_->endBulk();
+    return error;
 }
 
 StoreError StoredTable::lock() {
@@ -619,6 +630,12 @@ StoreError StoredTable::read(const KeyDef& key, const KeyBoundary& from, Directi
     if (from.atStart) {
         return fetch(levelSql(key, std::string::npos, direction), Row{}, limit, out);
     }
+    // From a place, up to one statement per key level: they read under one lock.
+    file_->beginRead();
+    struct EndRead {
+        DataFile& file;
+        ~EndRead() { file.endRead(); }
+    } endRead{*file_};
     const std::size_t k = key.components.size();
     for (std::size_t equal = k + 1; equal-- > 0 && out.size() < wanted;) {
         Row binds(from.values.begin(), from.values.begin() + static_cast<std::ptrdiff_t>(equal));

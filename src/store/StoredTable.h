@@ -45,12 +45,16 @@ public:
     // FileNotFound when the file or the table is missing, AlreadyOpen, LayoutMismatch when the
     // file holds an older (or newer) layout, KeysNeedRebuilding, InvalidDataFile or FileSystemError.
     StoreError open();
-    // Creates the file when missing and the table in it, empty. The table is not opened.
+    // Creates the file when missing and the table in it, empty. The table is not opened, but the
+    // connection is kept for the open() that follows: a new connection derives the key again.
     StoreError create();
+    // Closes the table, and lets go of a connection kept by create(), upgrade(), rebuildKeys() or
+    // a failed open().
     void close();
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return open_; }
 
     // Brings the stored layout to the declared one, keeping every record; then the table can open.
+    // Like create(), keeps the connection for the open() that follows.
     StoreError upgrade();
     // Builds every key anew from the records.
     StoreError rebuildKeys();
@@ -95,7 +99,8 @@ private:
     const TableDef& def_;
     std::filesystem::path filePath_;
     std::string password_;
-    std::shared_ptr<DataFile> file_;
+    std::shared_ptr<DataFile> file_;  // held while open, and from create()/upgrade() to open()
+    bool open_ = false;
     bool streaming_ = false;
     bool locked_ = false;
     std::string selectFrom_;

@@ -21,12 +21,14 @@ public:
     void setKey(std::string_view keyName) {
         key_ = &def().key(keyName);
         boundary_ = KeyBoundary{};
+        ahead_ = ReadAhead{};
     }
     // Reads along the key from the values of `values`: next() gives the first record at or after
     // them, previous() the last record at or before them.
     void setPosition(std::string_view keyName, const R& values) {
         key_ = &def().key(keyName);
         boundary_ = KeyBoundary{false, stored_->keyValues(*key_, toRow(R::fields(), values)), 0, true};
+        ahead_ = ReadAhead{};
     }
 
     StoreError next(R& record) { return step(Direction::Forward, record); }
@@ -42,6 +44,7 @@ public:
         if (!found.empty()) {
             standOn(found.back());
         }
+        ahead_ = ReadAhead{};
         return error;
     }
 
@@ -85,12 +88,27 @@ public:
     void restorePosition(const SavedPosition& saved) {
         key_ = saved.key;
         boundary_ = saved.boundary;
+        ahead_ = ReadAhead{};
     }
 
 private:
     StoreError step(Direction direction, R& record) {
+        DataFile* file = stored_->file();
+        const std::uint64_t snapshot = file != nullptr ? file->snapshot() : 0;
+        if (snapshot != 0 && ahead_.next < ahead_.records.size() && ahead_.snapshot == snapshot &&
+            ahead_.changes == file->ownChanges() && ahead_.direction == direction &&
+            ahead_.key == key_) {
+            StoredRecord& stored = ahead_.records[ahead_.next++];
+            standOn(stored);
+            record = fromStored(stored);
+            return StoreError::none();
+        }
+        // Inside a transaction nobody else writes: the records after this one are read with it
+        // and handed out while this connection writes nothing either. Outside one, each next()
+        // reads the file as it is.
         std::vector<StoredRecord> found;
-        StoreError error = stored_->read(*key_, boundary_, direction, 1, found);
+        StoreError error =
+            stored_->read(*key_, boundary_, direction, snapshot != 0 ? kReadAhead : 1, found);
         if (!error.ok()) {
             return error;
         }
@@ -99,12 +117,27 @@ private:
         }
         standOn(found.front());
         record = fromStored(found.front());
+        if (snapshot != 0) {
+            ahead_ = ReadAhead{std::move(found), 1, snapshot, file->ownChanges(), direction, key_};
+        }
         return StoreError::none();
     }
 
     void standOn(const StoredRecord& stored) {
         boundary_ = KeyBoundary{false, stored_->keyValues(*key_, stored.row), stored.position.row, false};
     }
+
+    // Records read ahead by next() or previous() inside a transaction, valid for that
+    // transaction as long as the connection writes nothing.
+    static constexpr int kReadAhead = 16;
+    struct ReadAhead {
+        std::vector<StoredRecord> records;
+        std::size_t next = 0;
+        std::uint64_t snapshot = 0;
+        std::int64_t changes = 0;
+        Direction direction = Direction::Forward;
+        const KeyDef* key = nullptr;
+    };
 
     R fromStored(const StoredRecord& stored) {
         R record;
@@ -119,6 +152,7 @@ private:
     const KeyDef* key_;
     KeyBoundary boundary_;
     bool watch_ = false;
+    ReadAhead ahead_;
 };
 
 }  // namespace agendix::store

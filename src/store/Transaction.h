@@ -28,4 +28,26 @@ private:
     DataFile* file_ = nullptr;
 };
 
+// Several reads of one table's file under one read transaction for as long as it lives (see
+// DataFile::beginRead). Nothing of a table that is not open; nothing may be written meanwhile.
+class ReadTransaction {
+  public:
+    explicit ReadTransaction(const StoredTable& table)
+        : file_(table.isOpen() ? table.file() : nullptr) {
+        if (file_ != nullptr) {
+            file_->beginRead();
+        }
+    }
+    ~ReadTransaction() {
+        if (file_ != nullptr) {
+            file_->endRead();
+        }
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+  private:
+    DataFile* file_;
+};
+
 }  // namespace agendix::store

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "store/Table.h"
+#include "store/Transaction.h"
 
 namespace agendix::widgets {
 
@@ -172,6 +173,8 @@ class PagedList final : public PagedRows {
     }
 
     void reload() override {
+        // The ends, the highlighted record and the page around it: read under one lock.
+        const store::ReadTransaction read(table_.stored());
         refreshEnds();
         if (const R* highlighted = currentRecord()) {
             R again;
@@ -187,6 +190,7 @@ class PagedList final : public PagedRows {
     }
     // Shows the record (as stored now) highlighted, or the record that follows its place.
     void showRecord(const R& record) {
+        const store::ReadTransaction read(table_.stored());
         refreshEnds();
         R again;
         if (record.position.stored() && table_.reget(record.position, again).ok() &&
@@ -262,6 +266,7 @@ class PagedList final : public PagedRows {
     }
 
     void thumbTo(int step) override {
+        const store::ReadTransaction read(table_.stored());
         refreshEnds();
         if (!first_ || !last_) {
             page_.clear();
@@ -304,6 +309,7 @@ class PagedList final : public PagedRows {
     }
 
     void locate(QChar character) override {
+        const store::ReadTransaction read(table_.stored());
         const BrowseOrder<R>& order = currentOrder();
         const QString typed = QString(character).toCaseFolded();
         if (const R* at = currentRecord()) {
@@ -348,6 +354,7 @@ class PagedList final : public PagedRows {
             return found;
         }
         const store::KeyDef& key = table_.def().key(order.key);
+        const store::ReadTransaction read(table_.stored());
         switch (place) {
             case Place::Start:
             case Place::End:

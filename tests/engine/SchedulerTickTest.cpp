@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/SchedulerTick.h"
 #include "platform/fake/FakeClock.h"
@@ -409,6 +410,87 @@ TEST_F(TickTest, AWeekendTaskSavedTwiceRunsOnTheMondayItIsMovedTo) {
     tick_.tick();
     EXPECT_EQ(shell_.requests.size(), 1u) << "the Monday copy runs";
     EXPECT_EQ(log_, std::vector<std::string>{"Run Program: /usr/bin/true"});
+}
+
+// The statements a connection runs, as SQLite reports them, while it lives.
+class StatementTrace {
+  public:
+    explicit StatementTrace(sqlite3* db) : db_(db) {
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &StatementTrace::seen, this);
+    }
+    ~StatementTrace() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    StatementTrace(const StatementTrace&) = delete;
+    StatementTrace& operator=(const StatementTrace&) = delete;
+
+    std::vector<std::string> statements;
+
+  private:
+    static int seen(unsigned, void* self, void* statement, void*) {
+        static_cast<StatementTrace*>(self)->statements.emplace_back(
+            sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+        return 0;
+    }
+    sqlite3* db_;
+};
+
+TEST_F(TickTest, AnIdleTickAsksTheFileOnlyWhetherItChanged) {
+    const std::int32_t today = makeDate(3, 1, 2026);
+    Schedule standUp =
+        addTask("Stand-up", "Display Message", today, makeTime(10, 0), "Day of Week");
+    standUp.AdvanceWarnDate = today;
+    standUp.AdvanceWarnTime = makeTime(9, 45);
+    store::Table<Schedule>(access_.table(store::scheduleTable())).put(standUp);
+    clock_.set(today, makeTime(9, 0));
+    tick_.tick();
+    EXPECT_EQ(frame_.zone2, "Next: Stand-up");
+
+    StatementTrace trace(access_.table(store::scheduleTable()).file()->handle());
+    for (int minute = 1; minute <= 5; ++minute) {
+        clock_.set(today, makeTime(9, minute));
+        tick_.tick();
+    }
+    EXPECT_EQ(trace.statements, std::vector<std::string>(5, "PRAGMA data_version"))
+        << "one look a tick, for the next task and the next advance warning";
+    EXPECT_EQ(frame_.zone2, "Next: Stand-up");
+
+    // Another station adds a task before it: the next tick reads it.
+    {
+        store::Database other(dir_.path());
+        store::StandardWarnings warnings(ui_);
+        store::FileAccess access(other, warnings);
+        ASSERT_TRUE(access.openTable(store::scheduleTable()));
+        Schedule coffee;
+        coffee.ID = 99;
+        coffee.Description = "Coffee";
+        coffee.TaskType = "Display Message";
+        coffee.ScheduleType = "Once";
+        coffee.Date = today;
+        coffee.Time = makeTime(9, 30);
+        ASSERT_TRUE(store::Table<Schedule>(access.table(store::scheduleTable())).add(coffee).ok());
+    }
+    tick_.tick();
+    EXPECT_EQ(frame_.zone2, "Next: Coffee");
+
+    // Its moment comes with the file unchanged; once performed, the tick's own write is seen.
+    clock_.set(today, makeTime(9, 30));
+    tick_.tick();
+    ASSERT_EQ(reminders_.shown.size(), 1u);
+    EXPECT_EQ(reminders_.shown[0].title, "Coffee");
+    clock_.set(today, makeTime(9, 31));
+    tick_.tick();
+    EXPECT_EQ(frame_.zone2, "Next: Stand-up");
+
+    // So does the advance warning's, and then the task's own.
+    trace.statements.clear();
+    clock_.set(today, makeTime(9, 45, 0, 1));
+    tick_.tick();
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().back().caption, "Advanced Warning");
+    EXPECT_GT(trace.statements.size(), 2u) << "the warning is written as given";
+    clock_.set(today, makeTime(10, 0));
+    tick_.tick();
+    ASSERT_EQ(reminders_.shown.size(), 2u);
+    EXPECT_EQ(reminders_.shown[1].title, "Stand-up");
 }
 
 TEST_F(TickTest, TheInactiveSchedulerOnlySaysSo) {

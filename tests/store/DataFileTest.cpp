@@ -180,6 +180,42 @@ TEST_F(DataFileTest, DamagedKeysAreFoundAndRebuilt) {
     EXPECT_TRUE(error.is(ErrorKind::DuplicateKey)) << describe(error);
 }
 
+// A waiting or browsing program keeps a small page cache; a bulk pass has a large one for its
+// length and gives it back after.
+TEST_F(DataFileTest, ThePageCacheIsLargeOnlyDuringABulkPass) {
+    StoredTable& stored = openTable(scheduleTable());
+    const auto cacheKiB = [&] {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(stored.file()->handle(), "PRAGMA cache_size", -1, &stmt, nullptr);
+        const int size = sqlite3_step(stmt) == SQLITE_ROW ? -sqlite3_column_int(stmt, 0) : 0;
+        sqlite3_finalize(stmt);
+        return size;
+    };
+    const int small = cacheKiB();
+    EXPECT_GT(small, 0);
+    EXPECT_LE(small, 8 * 1024);
+
+    ASSERT_TRUE(stored.stream().ok());
+    EXPECT_GE(cacheKiB(), 32 * 1024) << "a batch of writes";
+    ASSERT_TRUE(stored.flush().ok());
+    EXPECT_EQ(cacheKiB(), small);
+
+    ASSERT_TRUE(stored.stream().ok());
+    stored.close();  // a batch ended by closing the table
+    ASSERT_TRUE(stored.open().ok());
+    EXPECT_EQ(cacheKiB(), small);
+
+    ASSERT_TRUE(stored.rebuildKeys().ok());
+    EXPECT_EQ(cacheKiB(), small);
+
+    // A cache set larger by its user (a tool building a whole file) stays as it is.
+    ASSERT_TRUE(stored.file()->execute("PRAGMA cache_size = -1048576").ok());
+    ASSERT_TRUE(stored.stream().ok());
+    EXPECT_EQ(cacheKiB(), 1048576);
+    ASSERT_TRUE(stored.flush().ok());
+    EXPECT_EQ(cacheKiB(), 1048576);
+}
+
 TEST_F(DataFileTest, TablesAndColumnsCarryTheirDeclaredNames) {
     openTable(scheduleTable());
     openTable(todoTable());

@@ -189,6 +189,47 @@ TEST_F(FileAccessTest, UserCountersOpenForTheFirstAndCloseAfterTheLast) {
     EXPECT_TRUE(ui_.shown().empty());
 }
 
+// Each connection to the main file derives its key (tens of milliseconds): opening the frame's
+// tables takes one connection, whether the tables are found, created, upgraded or repaired.
+TEST_F(FileAccessTest, OpeningTheFramesTablesTakesOneConnection) {
+    const TableDef* frameTables[] = {&clipboardTable(), &configurationTable(), &scheduleTable(),
+                                     &scriptingTable(), &windowLookupTable(),  &holidaysTable()};
+    struct Case {
+        const char* name;
+        const char* damage;  // run on the file before it is opened; nullptr: a new directory
+    };
+    const Case cases[] = {
+        {"a new data directory", nullptr},
+        {"an existing file", ""},
+        // Clipboard opens first: its repair runs before any other table holds the connection.
+        {"a table of an older layout",
+         "UPDATE \"_StoreVersion\" SET \"Version\" = 1 WHERE \"TableName\" = 'Clipboard';"},
+        {"a key to rebuild", "DROP INDEX \"Clipboard_KeyClipDate\";"},
+        {"a table missing from the file", "DROP TABLE \"Clipboard\";"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir dir;
+        if (c.damage != nullptr) {
+            Database earlier(dir.path());
+            FileAccess access(earlier, warnings_);
+            for (const TableDef* def : frameTables) {
+                ASSERT_TRUE(access.openTable(*def));
+            }
+        }
+        if (c.damage != nullptr && *c.damage != '\0') {
+            tamper(dir.path() / kMainDataFile, c.damage);
+        }
+        Database database(dir.path());
+        FileAccess access(database, warnings_);
+        for (const TableDef* def : frameTables) {
+            ASSERT_TRUE(access.openTable(*def)) << def->label;
+        }
+        EXPECT_EQ(database.files().connectionsOpened(), 1);
+        EXPECT_FALSE(ui_.halted());
+    }
+}
+
 TEST_F(FileAccessTest, AMissingTableIsCreatedEmptyWithoutAMessage) {
     ASSERT_TRUE(access_.openTable(scheduleTable()));
     addTask(1, {}, 0, 0);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <numeric>
 #include <random>
 
 #include "StoreFixture.h"
 #include "store/StandardDate.h"
+#include "store/Transaction.h"
 
 namespace agendix::store {
 namespace {
@@ -187,6 +190,103 @@ TEST_F(KeyTest, PagingForwardAndBackMatchesAFullOrderedRead) {
         actual.push_back(record.ID);
     }
     EXPECT_EQ(actual, expected);
+}
+
+// Reading from a place takes up to one statement per key level. They run in one read
+// transaction, so they see one state of the file under one lock, and the lock is let go at once:
+// another station writes between two reads.
+TEST_F(KeyTest, AWalkAlongAKeyReadsUnderOneLockAtATime) {
+    Table<Schedule> schedule(openTable(scheduleTable()));
+    for (int id = 1; id <= 6; ++id) {
+        Schedule task;
+        task.ID = id;
+        task.Date = makeDate(3, 1 + id / 2, 2026);  // two tasks a day: every key level is read
+        task.Time = makeTime(9, id);
+        ASSERT_TRUE(schedule.add(task).ok());
+    }
+    Database other(dir_.path());
+    Table<Schedule> theirs(openTable(other, scheduleTable()));
+
+    std::vector<std::string> statements;
+    sqlite3_trace_v2(
+        database_.table(scheduleTable()).file()->handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* seen, void* statement, void*) {
+            static_cast<std::vector<std::string>*>(seen)->emplace_back(
+                sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+            return 0;
+        },
+        &statements);
+    schedule.setKey("KeyDateEnabled");
+    Schedule task;
+    ASSERT_TRUE(schedule.next(task).ok());
+    statements.clear();
+    for (int id = 100; id < 105; ++id) {
+        ASSERT_TRUE(schedule.next(task).ok());
+        EXPECT_EQ(statements.front(), "BEGIN");
+        EXPECT_EQ(statements.back(), "COMMIT");
+        EXPECT_GE(statements.size(), 4u) << "two key levels or more";
+        statements.clear();
+        Schedule written;
+        written.ID = id;
+        written.Date = makeDate(1, 1, 2030);
+        // A lock kept by the reader would end this write in FileLocked.
+        ASSERT_TRUE(theirs.add(written).ok());
+    }
+    // A write inside a read transaction is refused, not merged into it; after it, writes work.
+    {
+        const ReadTransaction read(database_.table(scheduleTable()));
+        EXPECT_TRUE(database_.table(scheduleTable()).stream().is(ErrorKind::TransactionActive));
+    }
+    Schedule added;
+    added.ID = 999;
+    EXPECT_TRUE(schedule.add(added).ok());
+    sqlite3_trace_v2(database_.table(scheduleTable()).file()->handle(), 0, nullptr, nullptr);
+}
+
+// Inside a transaction next() reads records ahead; they must never hide a write of this
+// connection made between two next()s, nor outlive the transaction.
+TEST_F(KeyTest, RecordsReadAheadGiveWayToWrites) {
+    StoredTable& stored = openTable(scheduleTable());
+    Table<Schedule> schedule(stored);
+    for (int id = 1; id <= 40; ++id) {
+        Schedule task;
+        task.ID = id;
+        ASSERT_TRUE(schedule.add(task).ok());
+    }
+    const auto walk = [&](const std::function<void(int id)>& between) {
+        std::vector<int> ids;
+        schedule.setKey("KeyID");
+        Schedule task;
+        while (schedule.next(task).ok()) {
+            ids.push_back(task.ID);
+            between(task.ID);
+        }
+        return ids;
+    };
+    std::vector<int> all(40);
+    std::iota(all.begin(), all.end(), 1);
+    {
+        const ReadTransaction read(stored);
+        EXPECT_EQ(walk([](int) {}), all);
+    }
+    ASSERT_TRUE(stored.stream().ok());  // a batch: one write transaction
+    Table<Schedule> other(stored);
+    const std::vector<int> seen = walk([&](int id) {
+        if (id == 3) {
+            Schedule gone;
+            gone.ID = 4;
+            ASSERT_TRUE(other.get("KeyID", gone).ok());
+            ASSERT_TRUE(other.remove(gone).ok());
+            Schedule added;
+            added.ID = 5000;
+            ASSERT_TRUE(other.add(added).ok());
+        }
+    });
+    ASSERT_TRUE(stored.flush().ok());
+    std::vector<int> expected = all;
+    std::erase(expected, 4);
+    expected.push_back(5000);
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(KeyTest, KeyPositionsAndSavedPositions) {
