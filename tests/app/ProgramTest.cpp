@@ -11,29 +11,21 @@
 #include <fstream>
 
 #include "app/Program.h"
+#include "app/ProgramFixture.h"
 #include "shell/ReminderWindow.h"
 #include "store/Table.h"
-#include "support/TempDir.h"
 
 namespace agendix::app {
 namespace {
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using ProgramTest = testing::ProgramFixture;
 
 // The whole program on a fresh data directory, as a first start would find it.
-TEST(ProgramTest, AFirstStartWritesItsVersionLogsAndClosesInOrder) {
-    testing::TempDir data;
-    testing::TempDir config;
-    std::filesystem::create_directories(config / "agendix");
-    std::ofstream(config / "agendix" / "ra98.INI") << "[Settings]\r\nLogEvents=1\r\n";
-    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+TEST_F(ProgramTest, AFirstStartWritesItsVersionLogsAndClosesInOrder) {
+    writeSettingsIni("[Settings]\r\nLogEvents=1\r\n");
     {
-        Program program(data.path());
-        ASSERT_TRUE(program.open());
-        QTRY_VERIFY_WITH_TIMEOUT(program.frame().started(), 5000);
+        Program program(data_.path());
+        ASSERT_TRUE(started(program));
         EXPECT_EQ(program.frame().windowTitle(), "Agendix 98 1.0");
 
         QAction* viewLog = program.frame().action(shell::Command::ViewLog);
@@ -43,16 +35,15 @@ TEST(ProgramTest, AFirstStartWritesItsVersionLogsAndClosesInOrder) {
 
         program.frame().close();
     }
-    unsetenv("XDG_CONFIG_HOME");
 
-    const std::string log = readFile(data / "RO97Vovo.DAR");
+    const std::string log = readFile(data_ / "RO97Vovo.DAR");
     EXPECT_NE(log.find("Started                       Agendix 98 1.0"), std::string::npos) << log;
     EXPECT_NE(log.find("Exit Agendix"), std::string::npos) << log;
     EXPECT_LT(log.find("Started"), log.find("Exit Agendix"));
-    EXPECT_TRUE(std::filesystem::exists(data / "POSITION.INI"));
+    EXPECT_TRUE(std::filesystem::exists(data_ / "POSITION.INI"));
 
     // The version row and the row made from the INI fallback are in the table now.
-    store::Database database(data.path());
+    store::Database database(data_.path());
     store::StoredTable& stored = database.table(store::configurationTable());
     ASSERT_TRUE(stored.open().ok());
     store::Table<store::Configuration> configuration(stored);
@@ -67,21 +58,16 @@ TEST(ProgramTest, AFirstStartWritesItsVersionLogsAndClosesInOrder) {
 // Other users of the machine see nothing of the owner's tasks, settings or log, whatever the
 // umask: a first start makes every file for the owner only, and a settings directory it has to
 // make as well.
-TEST(ProgramTest, AFirstStartMakesItsFilesForTheOwnerOnly) {
-    testing::TempDir data;
-    testing::TempDir config;
+TEST_F(ProgramTest, AFirstStartMakesItsFilesForTheOwnerOnly) {
     const mode_t previousMask = ::umask(022);
-    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     {
-        Program program(data.path());
-        ASSERT_TRUE(program.open());
-        QTRY_VERIFY_WITH_TIMEOUT(program.frame().started(), 5000);
+        Program program(data_.path());
+        ASSERT_TRUE(started(program));
         program.services().settings.putConfig("LogEvents", "1");
         program.services().settings.load();
         program.services().settings.settingsIni().write("Settings", "Debug", "0");
         program.frame().close();
     }
-    unsetenv("XDG_CONFIG_HOME");
     ::umask(previousMask);
 
     const auto mode = [](const std::filesystem::path& path) {
@@ -92,11 +78,11 @@ TEST(ProgramTest, AFirstStartMakesItsFilesForTheOwnerOnly) {
         std::filesystem::path path;
         int mode;
     } expected[] = {
-        {data / "Ag97.TPS", 0600},
-        {data / "POSITION.INI", 0600},
-        {data / "RO97Vovo.DAR", 0600},
-        {config / "agendix", 0700},
-        {config / "agendix" / "ra98.INI", 0600},
+        {data_ / "Ag97.TPS", 0600},
+        {data_ / "POSITION.INI", 0600},
+        {data_ / "RO97Vovo.DAR", 0600},
+        {config_ / "agendix", 0700},
+        {config_ / "agendix" / "ra98.INI", 0600},
     };
     for (const auto& file : expected) {
         EXPECT_EQ(mode(file.path), file.mode) << file.path;
@@ -105,33 +91,24 @@ TEST(ProgramTest, AFirstStartMakesItsFilesForTheOwnerOnly) {
 
 // A program the user ran and that has ended is collected while Agendix runs on; it does not stay
 // a zombie (<defunct>) until Agendix exits.
-TEST(ProgramTest, AnEndedProgramIsCollectedWhileTheProgramRuns) {
-    testing::TempDir data;
-    testing::TempDir config;
-    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+TEST_F(ProgramTest, AnEndedProgramIsCollectedWhileTheProgramRuns) {
     {
-        Program program(data.path());
-        ASSERT_TRUE(program.open());
-        QTRY_VERIFY_WITH_TIMEOUT(program.frame().started(), 5000);
+        Program program(data_.path());
+        ASSERT_TRUE(started(program));
         const platform::ProcessHandle child = program.processes().spawn({"true"}, "", 0);
         ASSERT_NE(child, 0);
         const std::filesystem::path entry = "/proc/" + std::to_string(child);
         QTRY_VERIFY_WITH_TIMEOUT(!std::filesystem::exists(entry), 5000);
         program.frame().close();
     }
-    unsetenv("XDG_CONFIG_HOME");
 }
 
 // A snooze adds a task beside the tick; the open schedule lists hear of it as they hear of the
 // tick's own changes.
-TEST(ProgramTest, ASnoozeTellsTheOpenScheduleLists) {
-    testing::TempDir data;
-    testing::TempDir config;
-    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+TEST_F(ProgramTest, ASnoozeTellsTheOpenScheduleLists) {
     {
-        Program program(data.path());
-        ASSERT_TRUE(program.open());
-        QTRY_VERIFY_WITH_TIMEOUT(program.frame().started(), 5000);
+        Program program(data_.path());
+        ASSERT_TRUE(started(program));
         ProgramServices services = program.services();
         int refreshes = 0;
         const int browser = services.tick.addBrowser([&refreshes] { ++refreshes; });
@@ -169,7 +146,6 @@ TEST(ProgramTest, ASnoozeTellsTheOpenScheduleLists) {
         services.tick.removeBrowser(browser);
         program.frame().close();
     }
-    unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

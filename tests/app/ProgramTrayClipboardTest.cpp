@@ -10,11 +10,14 @@
 #include <fstream>
 
 #include "app/Program.h"
+#include "app/ProgramFixture.h"
 #include "shell/BrowseClipboard.h"
-#include "support/TempDir.h"
 
 namespace agendix::app {
 namespace {
+
+using ProgramClipboardTest = testing::ProgramFixture;
+using ProgramTrayTest = testing::ProgramFixture;
 
 shell::BrowseClipboard* clipboardBrowser(shell::MainFrame& frame) {
     for (QMdiSubWindow* window : frame.mdiArea()->subWindowList()) {
@@ -28,18 +31,12 @@ shell::BrowseClipboard* clipboardBrowser(shell::MainFrame& frame) {
 // The running program with the clipboard saver chosen for start-up and monitoring on: the
 // browser opens at start, the tick stores the clipboard's text, the menu command finds the open
 // browser again.
-TEST(ProgramClipboardTest, TheSaverOpensAtStartAndTheTickStoresTheClipboard) {
-    testing::TempDir data;
-    testing::TempDir config;
-    std::filesystem::create_directories(config / "agendix");
-    std::ofstream(config / "agendix" / "ra98.INI")
-        << "[Settings]\r\nMonitorClipboard=1\r\nStartUpClipboardSaver=1\r\n";
-    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+TEST_F(ProgramClipboardTest, TheSaverOpensAtStartAndTheTickStoresTheClipboard) {
+    writeSettingsIni("[Settings]\r\nMonitorClipboard=1\r\nStartUpClipboardSaver=1\r\n");
     QGuiApplication::clipboard()->setText(QStringLiteral("Renew the passport"));
     {
-        Program program(data.path());
-        ASSERT_TRUE(program.open());
-        QTRY_VERIFY_WITH_TIMEOUT(program.frame().started(), 5000);
+        Program program(data_.path());
+        ASSERT_TRUE(started(program));
         shell::BrowseClipboard* browser = clipboardBrowser(program.frame());
         ASSERT_NE(browser, nullptr);
         QAction* saver = program.frame().action(shell::Command::ClipboardSaver);
@@ -58,27 +55,15 @@ TEST(ProgramClipboardTest, TheSaverOpensAtStartAndTheTickStoresTheClipboard) {
                   "Renew the passport");
         program.frame().close();
     }
-    unsetenv("XDG_CONFIG_HOME");
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Where the desktop has no notification area (here: offscreen), a minimized frame stays an
 // ordinary minimized window, a task brings it back, and the event log says so once.
-TEST(ProgramTrayTest, WithoutANotificationAreaTheFrameMinimizesAsAWindow) {
-    testing::TempDir data;
-    testing::TempDir config;
-    std::filesystem::create_directories(config / "agendix");
-    std::ofstream(config / "agendix" / "ra98.INI")
-        << "[Settings]\r\nLogEvents=1\r\nStartUpMinimized=1\r\n";
-    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+TEST_F(ProgramTrayTest, WithoutANotificationAreaTheFrameMinimizesAsAWindow) {
+    writeSettingsIni("[Settings]\r\nLogEvents=1\r\nStartUpMinimized=1\r\n");
     {
-        Program program(data.path());
-        ASSERT_TRUE(program.open());
-        QTRY_VERIFY_WITH_TIMEOUT(program.frame().started(), 5000);
+        Program program(data_.path());
+        ASSERT_TRUE(started(program));
         QTRY_VERIFY(program.frame().isMinimized());
         QTest::qWait(50);
         EXPECT_FALSE(program.tray().inTray());
@@ -89,8 +74,7 @@ TEST(ProgramTrayTest, WithoutANotificationAreaTheFrameMinimizesAsAWindow) {
         EXPECT_TRUE(program.frame().isMinimized());
         program.frame().close();
     }
-    unsetenv("XDG_CONFIG_HOME");
-    const std::string log = readFile(data / "RO97Vovo.DAR");
+    const std::string log = readFile(data_ / "RO97Vovo.DAR");
     const std::string said = "No Notification Area";
     const auto first = log.find(said);
     EXPECT_NE(first, std::string::npos) << log;
