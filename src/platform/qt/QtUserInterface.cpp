@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 
@@ -31,14 +32,33 @@ struct ButtonPair {
 };
 
 constexpr ButtonPair kButtons[] = {
-    {Ok, QMessageBox::Ok},         {Yes, QMessageBox::Yes},       {No, QMessageBox::No},
-    {Cancel, QMessageBox::Cancel}, {Retry, QMessageBox::Retry},   {Ignore, QMessageBox::Ignore},
+    {Ok, QMessageBox::Ok},         {Yes, QMessageBox::Yes},     {No, QMessageBox::No},
+    {Cancel, QMessageBox::Cancel}, {Retry, QMessageBox::Retry}, {Ignore, QMessageBox::Ignore},
     {Abort, QMessageBox::Abort},
+};
+
+// The window the user was working in gets the keyboard back once a dialog closes; left to
+// itself, the window system hands it to the dialog's parent, the frame behind that window. The
+// dialog is not parented to that window, which may go away while the dialog is open.
+class KeyboardReturns {
+  public:
+    KeyboardReturns() : active_(QApplication::activeWindow()) {}
+    ~KeyboardReturns() {
+        if (active_ != nullptr && active_->isVisible()) {
+            active_->activateWindow();
+        }
+    }
+    KeyboardReturns(const KeyboardReturns&) = delete;
+    KeyboardReturns& operator=(const KeyboardReturns&) = delete;
+
+  private:
+    QPointer<QWidget> active_;
 };
 
 }  // namespace
 
 MessageButton QtUserInterface::message(const MessageRequest& request) {
+    const KeyboardReturns keyboard;
     QMessageBox box(toQt(request.icon), QString::fromStdString(request.caption),
                     QString::fromStdString(request.text), QMessageBox::NoButton, parent_);
     for (const auto& pair : kButtons) {
@@ -62,6 +82,7 @@ MessageButton QtUserInterface::message(const MessageRequest& request) {
 }
 
 std::optional<std::string> QtUserInterface::chooseFile(const FileDialogRequest& request) {
+    const KeyboardReturns keyboard;
     QStringList filters;
     for (const auto& [description, patterns] : request.filters) {
         filters << QString::fromStdString(description + " (" + patterns + ")");
