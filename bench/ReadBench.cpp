@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -113,14 +114,19 @@ void BM_BrowsePage(benchmark::State& state) {
 }
 BENCHMARK(BM_BrowsePage)->Arg(1'000)->Arg(1'000'000);
 
-// The same 20 tasks one next() at a time, as a procedure walking the key reads them.
-void BM_Next20(benchmark::State& state) {
+// The same 20 tasks one next() at a time, as a procedure walking the key reads them; inside one
+// read transaction, as a procedure runs it, next() reads ahead.
+void walkTwenty(benchmark::State& state, bool inReadTransaction) {
     TaskFile& file = taskFile(state.range(0));
     store::Table<Schedule> table(*file.schedule);
     const std::vector<Schedule> places = middlePlaces();
     Schedule task;
     std::size_t place = 0;
     for (auto _ : state) {
+        std::optional<store::ReadTransaction> read;
+        if (inReadTransaction) {
+            read.emplace(*file.schedule);
+        }
         table.setPosition("KeyDateEnabled", places[place++ % places.size()]);
         for (int i = 0; i < kPageRows; ++i) {
             if (failed(state, table.next(task))) {
@@ -131,26 +137,14 @@ void BM_Next20(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kPageRows);
 }
+
+void BM_Next20(benchmark::State& state) {
+    walkTwenty(state, false);
+}
 BENCHMARK(BM_Next20)->Arg(1'000)->Arg(1'000'000);
 
-// The same walk as a procedure runs it, inside one read transaction: next() reads ahead.
 void BM_Next20InReadTransaction(benchmark::State& state) {
-    TaskFile& file = taskFile(state.range(0));
-    store::Table<Schedule> table(*file.schedule);
-    const std::vector<Schedule> places = middlePlaces();
-    Schedule task;
-    std::size_t place = 0;
-    for (auto _ : state) {
-        const store::ReadTransaction read(*file.schedule);
-        table.setPosition("KeyDateEnabled", places[place++ % places.size()]);
-        for (int i = 0; i < kPageRows; ++i) {
-            if (failed(state, table.next(task))) {
-                break;
-            }
-            benchmark::DoNotOptimize(task.ID);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kPageRows);
+    walkTwenty(state, true);
 }
 BENCHMARK(BM_Next20InReadTransaction)->Arg(1'000)->Arg(1'000'000);
 
